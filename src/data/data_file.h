@@ -1,0 +1,47 @@
+#pragma once
+// The data set in memory and the data file format: headerless 20-byte
+// records, X then Y, each an 80-bit extended real, little-endian.
+#include <cstdint>
+#include <string>
+
+constexpr int MaxPairs = 250;
+constexpr int RecordBytes = 20;
+constexpr int MaxFileNameLength = 30;
+
+// Pairs are numbered from 1; slot 0 is unused and slots past count hold 0.
+struct PairSet {
+    long double x[MaxPairs + 1] = {};
+    long double y[MaxPairs + 1] = {};
+    int16_t count = 0;
+};
+extern PairSet DataSet;
+
+struct DataRecord {
+    long double x = 0;
+    long double y = 0;
+};
+
+// Explicit 10-byte encoding, independent of the host's memory layout.
+void encodeExtended(long double value, unsigned char out[10]);
+long double decodeExtended(const unsigned char in[10]);
+
+std::string makeDataFileName(const std::string& typed);
+// Fills DataSet. False when the file cannot be opened or read; DataSet is then empty.
+bool loadDataSet(const std::string& fileName);
+bool dataFileExists(const std::string& fileName);
+bool eraseDataFile(const std::string& fileName);
+
+// An open data file. Every operation returns false on failure, with
+// `error` holding the system's errno.
+struct DataFile {
+    int fd = -1;
+    long position = 0;     // record index, from 0
+    int error = 0;
+};
+bool openDataFile(DataFile& file, const std::string& fileName);
+bool createDataFile(DataFile& file, const std::string& fileName);
+long recordCount(DataFile& file);          // -1 on failure
+bool seekRecord(DataFile& file, long k);
+bool readRecord(DataFile& file, DataRecord& record);
+bool writeRecord(DataFile& file, const DataRecord& record);
+void closeDataFile(DataFile& file);

@@ -1,0 +1,3 @@
+#pragma once
+// The interactive graph of one fit of the DataSet.
+void runGraphScreen(char modelKey);

@@ -1,0 +1,86 @@
+// tarquenel: keyboard-driven curve fitting on 80-bit data files.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include "platform/console.h"
+#include "platform/terminal_display.h"
+#include "platform/window_display.h"
+#include "shell/program.h"
+
+namespace {
+const char* Usage =
+    "Usage: tarquenel [--terminal | --window] [--graphics=sixel|kitty|symbols]\n"
+    "       tarquenel --help | --version\n"
+    "\n"
+    "Keyboard-driven curve fitting. Data files are the *.DAT files of the\n"
+    "current folder: 20-byte records, X then Y as 80-bit extended reals.\n"
+    "\n"
+    "  --terminal          run in this terminal\n"
+    "  --window            run in a window (needs a graphical display)\n"
+    "  --graphics=KIND     how the terminal shows the graph (default: detected)\n"
+    "  --help              show this text\n"
+    "  --version           show the version\n"
+    "\n"
+    "With no option the window opens when a graphical display is available,\n"
+    "otherwise the program runs in the terminal.\n";
+
+Display* TheDisplay = nullptr;
+
+void endOnClose() {
+    // Every data change is already on disk: leave at once.
+    if (TheDisplay) TheDisplay->stop(consoleScreen(), false);
+    std::_Exit(0);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    enum class Choice { Auto, Terminal, Window } choice = Choice::Auto;
+    TerminalGraphics graphics = TerminalGraphics::Auto;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::puts("tarquenel 3.15");
+            return 0;
+        } else if (arg == "--terminal") {
+            choice = Choice::Terminal;
+        } else if (arg == "--window") {
+            choice = Choice::Window;
+        } else if (arg == "--graphics=sixel") {
+            graphics = TerminalGraphics::Sixel;
+        } else if (arg == "--graphics=kitty") {
+            graphics = TerminalGraphics::Kitty;
+        } else if (arg == "--graphics=symbols") {
+            graphics = TerminalGraphics::Symbols;
+        } else {
+            std::fprintf(stderr, "tarquenel: unknown option '%s'\n\n%s", arg.c_str(), Usage);
+            return 2;
+        }
+    }
+
+    std::unique_ptr<Display> display;
+    if (choice == Choice::Window || (choice == Choice::Auto && windowAvailable())) {
+        display = createWindowDisplay();
+        if (!display && choice == Choice::Window) {
+            std::fputs("tarquenel: no graphical display is available for --window\n", stderr);
+            return 2;
+        }
+    }
+    if (!display) display = createTerminalDisplay(graphics);
+    if (!display || !display->start()) {
+        std::fputs("tarquenel: cannot use this terminal (standard input and output must be a terminal)\n", stderr);
+        return 2;
+    }
+    TheDisplay = display.get();
+    attachDisplay(display.get());
+    setQuitHandler(endOnClose);
+    int code = runProgram();
+    presentScreen();
+    display->stop(consoleScreen(), code == 0);
+    attachDisplay(nullptr);
+    return code;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The one virtual interface: something that shows the text screen or the
+// framebuffer to a person and brings keys back. The logic never sees it;
+// only the console and the graphics device talk to it.
+#include <cstdint>
+#include "platform/framebuffer.h"
+#include "platform/text_screen.h"
+
+// A key as the PC delivered it: an ordinary key is its character code
+// (code != 0); an extended key is code 0 with its scan code (72 up, 80 down,
+// 75 left, 77 right, 59..67 F1..F9, 71 Home, 79 End). Letters arrive as the
+// unshifted/shifted key gives them; the console applies the program's CapsLock.
+struct PcKey {
+    uint8_t code = 0;
+    uint8_t scan = 0;
+};
+
+enum class DisplayEvent { None, Key, Quit };
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Takes the screen (raw mode, window...). False when it cannot.
+    virtual bool start() = 0;
+    // Gives the screen back. On a normal end the last text screen stays
+    // visible where the display can leave it (terminal: printed below).
+    virtual void stop(const TextScreen& last, bool normalEnd) = 0;
+    virtual void presentText(const TextScreen& screen) = 0;
+    virtual void presentGraphics(const Framebuffer& frame) = 0;
+    // Waits up to timeoutMs (0: just look, -1: forever) for one event.
+    virtual DisplayEvent waitEvent(int timeoutMs, PcKey& key) = 0;
+    virtual void sound(int hz) = 0;          // 0 silences
+    virtual void sleepMs(int ms) = 0;
+    virtual uint64_t nowMs() = 0;
+};

@@ -1,0 +1,84 @@
+#include "shell/program.h"
+#include "data/editor_screen.h"
+#include "data/erase_screen.h"
+#include "data/load_screen.h"
+#include "data/new_file_screen.h"
+#include "fitting/curve_fit_menu.h"
+#include "platform/console.h"
+#include "shell/title_screens.h"
+
+std::string CurrentDataFile;
+bool QuitRequested = false;
+
+void drawMainMenu() {
+    hideCursor();
+    setTextBackground(4);
+    setTextColor(15);
+    clearScreen();
+    setTextBackground(1);
+    gotoXY(26, 1);
+    writeText("  TARQUENEL VERSION 3.15  ");
+    setTextBackground(4);
+    setTextColor(14);
+    gotoXY(27, 5);
+    writeText(" (1) CREATE NEW DATA FILE");
+    gotoXY(27, 7);
+    writeText(" (2) LOAD DATA FILE ");
+    if (CurrentDataFile.empty()) setTextColor(4);
+    gotoXY(27, 9);
+    writeText(" (3) EDIT DATA FILE ");
+    gotoXY(27, 13);
+    writeText(" (5) CURVE FIT MENU ");
+    setTextColor(14);
+    gotoXY(27, 11);
+    writeText(" (4) ERASE FILE ");
+    gotoXY(27, 15);
+    writeText(" (6) EXIT PROGRAM");
+    gotoXY(26, 21);
+    writeText(" CURRENT DATA FILE IS: ");
+    if (CurrentDataFile.empty()) {
+        setTextColor(9 + 128);
+        writeText("-NONE-");
+    } else {
+        setTextColor(9);
+        writeText(CurrentDataFile);
+    }
+    setTextColor(12);
+}
+
+int readMainMenuChoice() {
+    for (;;) {
+        waitForKey();
+        int key = readKey();
+        if (key == 3 || key == 27 || (key >= '1' && key <= '6')) return key;
+    }
+}
+
+int runProgram() {
+    CurrentDataFile.clear();
+    QuitRequested = false;
+    setNumLock();
+    if (!registerFontsAndDrivers()) return 1;
+    showTitleScreen();
+    while (!QuitRequested) {
+        drawMainMenu();
+        switch (readMainMenuChoice()) {
+        case '1': showNewFileScreen(); break;
+        case '2': showLoadScreen(); break;
+        case '3':
+            if (!CurrentDataFile.empty()) showEditorScreen();
+            break;
+        case '4': showEraseScreen(); break;
+        case '5':
+            if (!CurrentDataFile.empty()) showCurveFitMenu();
+            break;
+        default:
+            QuitRequested = true;
+            showClosingScreen();
+            break;
+        }
+    }
+    setTextColor(7);
+    showCursor();
+    return 0;
+}
