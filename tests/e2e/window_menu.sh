@@ -13,6 +13,11 @@ if [ -z "${TQ_WINDOW_UNDER_X:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$bin"
 fi
 
+# In the sanitizer build: the system's display and bus libraries keep a few
+# allocations to the end (some in modules already unloaded), so leaks are not
+# counted here; the unit tests count ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+
 work=$(mktemp -d)
 pid=""
 cleanup() {
