@@ -15,6 +15,17 @@ constexpr int VerticalDirection = 1;
 constexpr int SolidLine = 0;
 constexpr int DashedLine = 3;
 constexpr int ViewportError = -11;
+constexpr int FontNotFoundError = -8;
+constexpr int DriverNotFoundError = -4;
+
+// The display drivers held in the program.
+constexpr int Att400Driver = 1;
+constexpr int CgaDriver = 2;
+constexpr int EgaVgaDriver = 3;
+constexpr int HerculesDriver = 4;
+constexpr int Ibm8514Driver = 5;
+constexpr int Pc3270Driver = 6;
+constexpr int VgaHighMode = 2;   // 640 x 480, 16 colours
 
 int registerDriver(int driver);        // 0 on success, else negative
 int registerFont(int font);            // 0 on success, else negative
@@ -50,3 +61,10 @@ struct GraphicsCall {
 };
 void startRecording();
 std::vector<GraphicsCall> stopRecording();
+// Issues recorded calls again, in order, on the device.
+void replayCalls(const std::vector<GraphicsCall>& calls);
+
+// Tests: a withheld font or driver is treated as not held in the program,
+// so its registration fails.
+void withholdFont(int font, bool withheld);
+void withholdDriver(int driver, bool withheld);

@@ -56,7 +56,8 @@ TEST(MainMenu, IgnoresOtherKeysAndTypedAheadOnes) {
 class ExitKeys : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ExitKeys, EndWithTheClosingScreenAndCodeZero) {
-    HeadlessSession s(std::string("\"") + GetParam() + "\"");
+    // The first key ends the title screen.
+    HeadlessSession s(std::string("\" \" \"") + GetParam() + "\"");
     EXPECT_EQ(runProgram(), 0);
     const TextScreen& sc = s.screen();
     EXPECT_EQ(screenLine(sc, 1).substr(0, 38), "                             TARQUENEL");

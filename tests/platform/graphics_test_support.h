@@ -1,0 +1,30 @@
+#pragma once
+// Pixel sets of the device's framebuffer for the rasteriser tests.
+#include <set>
+#include <utility>
+#include "platform/graphics_device.h"
+
+using Pixel = std::pair<int, int>;   // column, row
+using PixelSet = std::set<Pixel>;
+
+inline PixelSet litPixels(const Framebuffer& f = deviceFramebuffer()) {
+    PixelSet out;
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; ++x)
+            if (f.pixels[y][x]) out.insert({x, y});
+    return out;
+}
+
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+};
+inline Box boundsOf(const PixelSet& p) {
+    Box b;
+    for (auto [x, y] : p) {
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x);
+        b.top = std::min(b.top, y);
+        b.bottom = std::max(b.bottom, y);
+    }
+    return b;
+}
