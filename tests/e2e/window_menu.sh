@@ -9,6 +9,11 @@ for tool in xvfb-run xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)"; exit 1; }
 done
 if [ -z "${TQ_WINDOW_UNDER_X:-}" ]; then
+  # Without any graphical display --window refuses with a message and code 2.
+  rc=0
+  msg=$(cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" --window 2>&1 </dev/null) || rc=$?
+  [ "$rc" -eq 2 ] || { echo "FAIL: --window without a display gave exit code $rc"; exit 1; }
+  grep -q 'no graphical display' <<<"$msg" || { echo "FAIL: --window without a display said: $msg"; exit 1; }
   export TQ_WINDOW_UNDER_X=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$bin"
 fi
@@ -114,6 +119,15 @@ start
 xdotool key space
 wait_pixel 5 10 3 8 aa0000
 [ "$(cell_pixel 26 1 3 8)" = "0000aa" ] || fail "title bar is not blue"
+# "-NONE-" blinks while the program waits for a key: its "N" shows light blue,
+# then only the red background.
+seen=""
+for _ in $(seq 30); do
+  seen="$seen $(cell_pixel 50 21 0 8)"
+  [[ "$seen" == *5555ff* && "$seen" == *aa0000* ]] && break
+  sleep 0.1
+done
+[[ "$seen" == *5555ff* && "$seen" == *aa0000* ]] || fail "-NONE- does not blink:$seen"
 xdotool key 85
 wait_exit 0
 grep -q '^                    Version 3.15  January 28 1993$' out.txt || fail "closing screen not printed: $(cat out.txt)"
