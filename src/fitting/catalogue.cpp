@@ -1,9 +1,214 @@
 #include "fitting/catalogue.h"
+#include "fitting/kernels.h"
+#include "fitting/safeguards.h"
+#include <cmath>
+#include <limits>
 
-// Placeholder until the catalogue is built.
-const ModelDef ModelCatalogue[16] = {};
-const ModelDef* findModel(char) { return nullptr; }
-void fitModel(char, const long double[], const long double[], int, long double&, long double&, long double&, long double&) {}
-CurveSlots modelSlots(char, long double, long double, long double) { return {}; }
-long double familyValue1(const long double[16], long double) { return 0; }
-long double familyValue2(const long double[16], long double) { return 0; }
+// Divisions by zero and overflowing exponentials at poles are left to IEEE
+// arithmetic (infinities and NaNs), which the plotters step over.
+static_assert(std::numeric_limits<long double>::is_iec559, "IEEE extended arithmetic expected");
+
+namespace {
+
+constexpr int MaxScratch = 250;
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+using enum Transform;
+using enum Kernel;
+using enum Binding;
+using enum SlotValue;
+using enum PoleRule;
+
+}  // namespace
+
+const ModelDef ModelCatalogue[16] = {
+    {'1', "(1) LINEAR FIT ", "    Y=A+B*X", "Linear Fit", "Y=A+B*X", "Linear Fit",
+     NeedsNothing, Same, Same, Line, SlopeToB, KeepAsFitted,
+     1, {{1, A}, {2, B}, {7, One}, {12, One}, {13, One}, {15, One}}, None, None},
+    {'2', "(2) POWER FIT ", "    Y=A*X^B", "Power Fit", "Y=A*X^B", "Power Fit",
+     NeedsXPositive | NeedsYPositive, Ln, Ln, Line, SlopeToB, ExpA,
+     2, {{1, A}, {2, B}, {10, One}, {12, One}, {13, One}}, None, None},
+    {'3', "(3) EXPONENTIAL FIT", "    Y=A*e^(B*X)", "Exponential Fit", "Y=A*e^(B*X)", "Exponential Fit",
+     NeedsYPositive, Same, Ln, Line, SlopeToB, ExpA,
+     1, {{4, A}, {5, B}, {7, One}, {12, One}, {13, One}, {15, One}}, None, None},
+    {'4', "(4) LOGARITHM FIT", "    Y=A+B*LN(X)", "Logarithm Fit", "Y=A+B*LN(X)", "Logarithm Fit",
+     NeedsXPositive, Ln, Same, Line, SlopeToB, KeepAsFitted,
+     2, {{3, A}, {4, B}, {10, One}, {12, One}, {13, One}}, None, None},
+    {'5', "(5) QUADRATIC FIT", "    Y=A+B*X+C*X^2", "Quadratic Fit", "Y=A+B*X+C*X^2", "Quadratic Fit",
+     NeedsThreePairs, Same, Same, Quadratic, SlopeToB, KeepAsFitted,
+     1, {{1, A}, {2, B}, {3, C}, {7, One}, {12, One}, {13, One}, {15, One}}, None, None},
+    {'6', "(6) POLYNOMIAL FIT", "    Y=A+B*X+C*X^2...", "Polynomial Fit", "Y=A+B*X^1+C*X^2+D*X^3+E*X^4...",
+     nullptr,
+     NeedsDistinctX, Same, Same, Polynomial, SlopeToB, KeepAsFitted,
+     0, {}, None, None},
+    {'7', "(7) HYPERBOLIC FIT", "    Y=A+B/X", "Hyperbolic Fit", "Y=A+B/X", "Hyperbolic Fit",
+     NeedsXNonZero, Reciprocal, Same, Line, SlopeToB, KeepAsFitted,
+     1, {{1, A}, {6, B}, {7, One}, {13, One}}, AtZero, None},
+    {'8', "(8) MODIFIED GEOMETRIC FIT", "    Y=A*X^(B/X)", "Modified Geometric", "Y=A*X^(B/X)",
+     "Modified Geometric Fit",
+     NeedsXPositive | NeedsYPositive, LnOverX, Ln, Line, SlopeToB, ExpA,
+     2, {{5, A}, {6, B}, {10, One}, {12, One}, {13, One}}, None, None},
+    {'9', "(9) MODIFED EXPONENTIAL FIT", "    Y=A*e^(B/X)", "Modified Exponential", "Y=A*e^(B/X)",
+     "Modified Exponential Fit",
+     NeedsXNonZero | NeedsYPositive, Reciprocal, Ln, Line, SlopeToB, ExpA,
+     1, {{11, A}, {12, B}, {7, One}, {13, One}}, AtZero, None},
+    {'A', "(A) RECIPROCAL LOGARITHM FIT", "    Y=1/(A+B*LN(X))", "Reciprocal Logarithm", "Y=1/(A+B*LN(X))",
+     "Reciprocal Logarithm Fit",
+     NeedsXPositive | NeedsYNonZero, Ln, Reciprocal, Line, SlopeToB, KeepAsFitted,
+     2, {{10, A}, {11, B}, {12, One}, {13, One}, {14, One}}, LogRoot, None},
+    {'B', "(B) MODIFIED POWER FIT", "    Y=A*B^X", "Modified Power Fit", "Y=A*B^X", "Modified Power Fit",
+     NeedsYPositive, Same, Ln, Line, SlopeToB, ExpA | ExpB,
+     2, {{9, A}, {13, B}, {10, One}, {12, One}}, None, None},
+    {'C', "(C) SUPER GEOMETRIC FIT", "    Y=A*X^(B*X)", "Super Geometric", "Y=A*X^(B*X)", "Super Geometric Fit",
+     NeedsXPositive | NeedsYPositive, LnTimesX, Ln, Line, SlopeToB, ExpA,
+     2, {{7, A}, {8, B}, {10, One}, {12, One}, {13, One}}, None, None},
+    {'D', "(D) RECIPROCAL HYPERBOLA", "    Y=X/(A+B*X)", "Reciprocal Hyperbola", "Y=X/(A+B*X)",
+     "Reciprocal Hyperbolic Fit",
+     NeedsXNonZero | NeedsYNonZero, Reciprocal, Reciprocal, Line, SlopeToA, KeepAsFitted,
+     1, {{2, One}, {7, A}, {8, B}, {12, One}, {13, One}, {15, One}}, LineRoot, AtZero},
+    {'E', "(E) RECIPROCAL QUADRATIC", "    Y=1/(A+B*X+C*X^2)", "Reciprocal Quadratic", "Y=1/(A+B*X+C*X^2)",
+     "Reciprocal Quadratic Fit",
+     NeedsYNonZero, Same, Reciprocal, Quadratic, SlopeToB, KeepAsFitted,
+     1, {{7, One}, {9, B}, {10, C}, {12, One}, {13, A}, {14, One}, {15, One}}, QuadraticRoots, QuadraticRoots},
+    {'F', "(F) ROOT", "    Y=A^(1/X)", "Root Fit", "Y=A^(B/X)", "Root Fit",
+     NeedsXNonZero | NeedsYPositive, Reciprocal, Ln, Line, SlopeToA, ExpA | BIsOne,
+     2, {{12, A}, {15, One}, {10, One}, {13, One}}, None, None},
+    {'G', "(G) RECIPROCAL LINE", "    Y=1/(A+B*X)", "Reciprocal Line", "Y=1/(A+B*X)", "Reciprocal Linear Fit",
+     NeedsYNonZero, Same, Reciprocal, Line, SlopeToB, KeepAsFitted,
+     1, {{7, One}, {9, B}, {12, One}, {13, A}, {14, One}, {15, One}}, LineRoot, None},
+};
+
+const ModelDef* findModel(char key) {
+    for (const ModelDef& m : ModelCatalogue)
+        if (m.key == key) return &m;
+    return nullptr;
+}
+
+bool meetsRequirement(const ModelDef& model, const long double X[], const long double Y[], int N) {
+    const uint8_t need = model.requirement;
+    if ((need & NeedsThreePairs) && N < 3) return false;
+    for (int i = 1; i <= N; ++i) {
+        if ((need & NeedsXPositive) && !(X[i] > 0)) return false;
+        if ((need & NeedsYPositive) && !(Y[i] > 0)) return false;
+        if ((need & NeedsXNonZero) && X[i] == 0) return false;
+        if ((need & NeedsYNonZero) && Y[i] == 0) return false;
+        if (need & NeedsDistinctX)
+            for (int j = 1; j < i; ++j)
+                if (X[j] == X[i]) return false;
+    }
+    return true;
+}
+
+namespace {
+
+long double transformed(Transform t, long double v) {
+    switch (t) {
+        case Same:       return v;
+        case Ln:         return logl(v);
+        case Reciprocal: return 1.0L / v;
+        case LnOverX:    return (1.0L / v) * logl(v);
+        case LnTimesX:   return logl(v) * v;
+    }
+    return v;
+}
+
+// Fills scratch[1..N] from data, or hands back the data itself when untransformed.
+const long double* prepare(Transform t, const long double data[], int N, long double scratch[]) {
+    if (t == Same) return data;
+    for (int i = 1; i <= N; ++i) scratch[i] = transformed(t, data[i]);
+    return scratch;
+}
+
+}  // namespace
+
+void fitModel(char key, const long double X[], const long double Y[], int N,
+              long double& A, long double& B, long double& C, long double& r) {
+    const ModelDef* m = findModel(key);
+    if (!m || m->kernel == Polynomial) return;
+    if (N > MaxScratch) N = MaxScratch;   // the data set never holds more
+
+    long double xs[MaxScratch + 1];
+    long double ys[MaxScratch + 1];
+    const long double* xp = prepare(m->xPrime, X, N, xs);
+    const long double* yp = prepare(m->yPrime, Y, N, ys);
+
+    if (m->kernel == Quadratic)
+        leastSquaresQuadratic(xp, yp, N, A, B, C, r);
+    else if (m->binding == SlopeToA)
+        leastSquaresLine(xp, yp, N, A, B, r);
+    else
+        leastSquaresLine(xp, yp, N, B, A, r);
+
+    if (m->backTransform & ExpA) A = expl(A);
+    if (m->backTransform & ExpB) B = expl(B);
+    if (m->backTransform & BIsOne) B = 1.0L;
+}
+
+namespace {
+
+long double slotValue(SlotValue v, long double A, long double B, long double C) {
+    switch (v) {
+        case SlotValue::A: return A;
+        case SlotValue::B: return B;
+        case SlotValue::C: return C;
+        case One:          return 1.0L;
+    }
+    return 0.0L;
+}
+
+long double singlePole(PoleRule rule, long double A, long double B) {
+    switch (rule) {
+        case AtZero:   return 0.0L;
+        case LogRoot:  return B == 0 ? NoPole : expl(-A / B);
+        case LineRoot: return B == 0 ? NoPole : -(A / B);
+        default:       return NoPole;
+    }
+}
+
+// Real roots of A + B·x + C·x^2. With C = 0 the curve is 1/(A + B·x), whose
+// only pole is the root of the line (none when B = 0 as well).
+void quadraticRoots(long double A, long double B, long double C, long double& pole1, long double& pole2) {
+    const long double d = B * B - A * 4 * C;
+    if (d < 0) {
+        pole1 = pole2 = NoPole;
+    } else if (C == 0) {
+        pole1 = singlePole(LineRoot, A, B);
+        pole2 = NoPole;
+    } else {
+        pole1 = (-B + sqrtl(d)) / (C * 2);
+        pole2 = (-B - sqrtl(d)) / (C * 2);
+    }
+}
+
+}  // namespace
+
+CurveSlots modelSlots(char key, long double A, long double B, long double C) {
+    CurveSlots s;
+    const ModelDef* m = findModel(key);
+    if (!m || m->family == 0) return s;
+    s.family = m->family;
+    for (const SlotAssignment& a : m->slots) {
+        if (a.slot == 0) break;
+        s.k[a.slot] = slotValue(a.value, A, B, C);
+    }
+    if (m->pole1 == QuadraticRoots) {
+        quadraticRoots(A, B, C, s.pole1, s.pole2);
+    } else {
+        s.pole1 = singlePole(m->pole1, A, B);
+        s.pole2 = singlePole(m->pole2, A, B);
+    }
+    return s;
+}
+
+long double familyValue1(const long double k[16], long double x) {
+    const long double E = clampedExp(k[12] / (x + k[15] * Pi));
+    return k[1] + k[2] * x / (k[7] + k[8] * x) + k[3] * (x * x) + k[4] * clampedExp(k[5] * x)
+         + k[6] / (x + k[15] * Pi) + k[14] / (k[13] + k[9] * x + k[10] * (x * x)) + k[11] * E;
+}
+
+long double familyValue2(const long double k[16], long double x) {
+    const long double L = logl(x);
+    return k[1] * clampedExp(k[2] * L) + k[3] + k[4] * L + k[5] * clampedExp((k[6] / x) * L)
+         + k[7] * clampedExp(k[8] * x * L) + k[9] * clampedExp(logl(k[13]) * x)
+         + k[14] / (k[10] + k[11] * L) + k[15] * clampedExp(logl(k[12]) / x);
+}

@@ -1,7 +1,59 @@
 #pragma once
 // The sixteen curve models, keyed by their curve-fit menu key, and the two
 // curve families every model but the polynomial is drawn as.
+#include <cstdint>
+
 constexpr long double NoPole = 1e40L;
+
+// Data conditions a model needs (bit set); the consistency check and the
+// ranking hold data that fail them away from the fit.
+enum Requirement : uint8_t {
+    NeedsNothing     = 0,
+    NeedsXPositive   = 1,
+    NeedsYPositive   = 2,
+    NeedsXNonZero    = 4,
+    NeedsYNonZero    = 8,
+    NeedsThreePairs  = 16,
+    NeedsDistinctX   = 32,
+};
+
+// How an array handed to a kernel is built from the data, element by element.
+enum class Transform : uint8_t {
+    Same,         // the data array itself
+    Ln,           // ln v
+    Reciprocal,   // 1.0 / v
+    LnOverX,      // (1/x)·ln x
+    LnTimesX,     // (ln x)·x
+};
+
+enum class Kernel : uint8_t { Line, Quadratic, Polynomial };
+
+// Where the line kernel's outputs land: slope to B and intercept to A, or
+// the reverse. The quadratic kernel always binds a, b, c to A, B, C.
+enum class Binding : uint8_t { SlopeToB, SlopeToA };
+
+// Back-transform steps, applied in this order: A := exp(A), B := exp(B), B := 1.
+enum BackTransform : uint8_t {
+    KeepAsFitted = 0,
+    ExpA         = 1,
+    ExpB         = 2,
+    BIsOne       = 4,
+};
+
+// What a family slot holds for a fitted model.
+enum class SlotValue : uint8_t { A, B, C, One };
+struct SlotAssignment {
+    int8_t slot;          // 1..15; 0 ends the list
+    SlotValue value;
+};
+
+enum class PoleRule : uint8_t {
+    None,               // NoPole
+    AtZero,             // 0
+    LogRoot,            // exp(-A/B), NoPole when B = 0
+    LineRoot,           // -(A/B), NoPole when B = 0
+    QuadraticRoots,     // the real roots of A + B·x + C·x^2 (fills both slots)
+};
 
 struct ModelDef {
     char key;                    // '1'..'9', 'A'..'G'
@@ -10,12 +62,25 @@ struct ModelDef {
     const char* graphTitle;
     const char* graphEquation;
     const char* rankingName;     // nullptr for the polynomial
-    // The fit recipe (requirement, transforms, kernel, binding,
-    // back-transform) is described by fields the catalogue defines.
+    // The fit recipe.
+    uint8_t requirement;         // Requirement bits
+    Transform xPrime;
+    Transform yPrime;
+    Kernel kernel;
+    Binding binding;
+    uint8_t backTransform;       // BackTransform bits
+    // The curve as a family member; slots not listed are 0.
+    int8_t family;               // 1 or 2; 0 for the polynomial
+    SlotAssignment slots[8];
+    PoleRule pole1;
+    PoleRule pole2;
 };
 
 extern const ModelDef ModelCatalogue[16];   // in menu order "1".."9", "A".."G"
 const ModelDef* findModel(char key);        // nullptr outside the catalogue
+
+// True when pairs 1..N meet the model's own requirement (exact comparisons).
+bool meetsRequirement(const ModelDef& model, const long double X[], const long double Y[], int N);
 
 // A fitted model as a member of its curve family; k[1..15], k[0] unused.
 struct CurveSlots {

@@ -1,10 +1,73 @@
 #include "fitting/polynomial.h"
+#include "fitting/safeguards.h"
+#include <cmath>
 
-// Placeholder until the polynomial fit is built.
-void newtonPolynomial(const long double[], const long double[], int, long double coef[MaxPolyCoefficients + 1], int16_t& count) {
-    for (int i = 0; i <= MaxPolyCoefficients; ++i) coef[i] = 0;
-    count = 1;
+namespace {
+
+constexpr int MaxRows = 250;      // every pair the data set can hold
+constexpr int LastColumn = 22;    // abscissas, ordinates, differences of order 1..20
+constexpr int Terms = MaxPolyCoefficients;
+
+}  // namespace
+
+void clearCoefficients(long double P[MaxPolyCoefficients + 1]) {
+    for (int k = 1; k <= Terms; ++k) P[k] = 0;
 }
-void clearCoefficients(long double P[MaxPolyCoefficients + 1]) { for (int i = 0; i <= MaxPolyCoefficients; ++i) P[i] = 0; }
-void multiplyByFactor(long double[MaxPolyCoefficients + 1], long double) {}
-long double polynomialValue(long double, const long double[MaxPolyCoefficients + 1], int) { return 0; }
+
+void multiplyByFactor(long double P[MaxPolyCoefficients + 1], long double x) {
+    // From the top down, so P[j-1] is still the old coefficient; z^20 drops out.
+    for (int j = Terms; j >= 2; --j) P[j] = P[j - 1] - x * P[j];
+    P[1] = 0 - x * P[1];
+}
+
+long double polynomialValue(long double x, const long double coef[MaxPolyCoefficients + 1], int count) {
+    if (count > Terms) count = Terms;
+    long double y = coef[1];
+    for (int k = 2; k <= count; ++k) y = y + intPower(x, k - 1) * coef[k];
+    return y;
+}
+
+void newtonPolynomial(const long double X[], const long double Y[], int N,
+                      long double coef[MaxPolyCoefficients + 1], int16_t& count) {
+    if (N > MaxRows) N = MaxRows;
+
+    long double D[LastColumn + 1][MaxRows + 1] = {};
+    for (int i = 1; i <= N; ++i) {
+        D[1][i] = X[i];
+        D[2][i] = Y[i];
+    }
+
+    for (int j = 3; j <= LastColumn; ++j) {
+        long double sum = 0, max = 0, min = 1E38L;
+        for (int i = j - 1; i <= N; ++i) {
+            D[j][i] = (D[j - 1][i] - D[j - 1][j - 2]) / (X[i] - X[j - 2]);
+            sum = sum + fabsl(D[j][i]);
+            if (D[j][i] > max) max = D[j][i];
+            if (D[j][i] < min) min = D[j][i];
+        }
+        const long double entries = N - j + 2;
+        const long double mean = sum / (entries + 1E-5L);
+        if (fabsl(5E-5L * mean) > fabsl(max - min)) break;
+    }
+
+    long double C[Terms + 2] = {};
+    for (int k = 1; k <= Terms + 1; ++k) C[k] = D[k + 1][k];
+
+    long double P[Terms + 1][Terms + 1] = {};
+    long double W[Terms + 1] = {};
+    W[1] = 1;
+    for (int m = 1; m <= Terms; ++m) P[1][m] = W[m];
+    for (int i = 1; i <= Terms - 1; ++i) {
+        multiplyByFactor(W, X[i]);
+        for (int m = 1; m <= Terms; ++m) P[i + 1][m] = W[m];
+    }
+    for (int k = 1; k <= Terms; ++k)
+        for (int m = 1; m <= Terms; ++m) P[k][m] = P[k][m] * C[k];
+
+    clearCoefficients(coef);
+    for (int m = 1; m <= Terms; ++m)
+        for (int k = 1; k <= Terms; ++k) coef[m] = coef[m] + P[k][m];
+
+    count = Terms;
+    while (count > 1 && coef[count] == 0) --count;
+}

@@ -1,0 +1,291 @@
+#include "fitting/catalogue.h"
+
+#include "fitting/fit_pairs.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pairs = FitPairs;
+constexpr long double Eps = LDBL_EPSILON;
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+bool relNear(long double got, long double want, long double tol) {
+    return fabsl(got - want) <= tol * fabsl(want);
+}
+
+TEST(ModelCatalogue, HoldsEveryTextOfEveryModel) {
+    struct Texts { char key; const char *menu, *equation, *title, *graphEquation, *ranking; };
+    const Texts want[16] = {
+        {'1', "(1) LINEAR FIT ", "    Y=A+B*X", "Linear Fit", "Y=A+B*X", "Linear Fit"},
+        {'2', "(2) POWER FIT ", "    Y=A*X^B", "Power Fit", "Y=A*X^B", "Power Fit"},
+        {'3', "(3) EXPONENTIAL FIT", "    Y=A*e^(B*X)", "Exponential Fit", "Y=A*e^(B*X)", "Exponential Fit"},
+        {'4', "(4) LOGARITHM FIT", "    Y=A+B*LN(X)", "Logarithm Fit", "Y=A+B*LN(X)", "Logarithm Fit"},
+        {'5', "(5) QUADRATIC FIT", "    Y=A+B*X+C*X^2", "Quadratic Fit", "Y=A+B*X+C*X^2", "Quadratic Fit"},
+        {'6', "(6) POLYNOMIAL FIT", "    Y=A+B*X+C*X^2...", "Polynomial Fit", "Y=A+B*X^1+C*X^2+D*X^3+E*X^4...", nullptr},
+        {'7', "(7) HYPERBOLIC FIT", "    Y=A+B/X", "Hyperbolic Fit", "Y=A+B/X", "Hyperbolic Fit"},
+        {'8', "(8) MODIFIED GEOMETRIC FIT", "    Y=A*X^(B/X)", "Modified Geometric", "Y=A*X^(B/X)", "Modified Geometric Fit"},
+        {'9', "(9) MODIFED EXPONENTIAL FIT", "    Y=A*e^(B/X)", "Modified Exponential", "Y=A*e^(B/X)", "Modified Exponential Fit"},
+        {'A', "(A) RECIPROCAL LOGARITHM FIT", "    Y=1/(A+B*LN(X))", "Reciprocal Logarithm", "Y=1/(A+B*LN(X))", "Reciprocal Logarithm Fit"},
+        {'B', "(B) MODIFIED POWER FIT", "    Y=A*B^X", "Modified Power Fit", "Y=A*B^X", "Modified Power Fit"},
+        {'C', "(C) SUPER GEOMETRIC FIT", "    Y=A*X^(B*X)", "Super Geometric", "Y=A*X^(B*X)", "Super Geometric Fit"},
+        {'D', "(D) RECIPROCAL HYPERBOLA", "    Y=X/(A+B*X)", "Reciprocal Hyperbola", "Y=X/(A+B*X)", "Reciprocal Hyperbolic Fit"},
+        {'E', "(E) RECIPROCAL QUADRATIC", "    Y=1/(A+B*X+C*X^2)", "Reciprocal Quadratic", "Y=1/(A+B*X+C*X^2)", "Reciprocal Quadratic Fit"},
+        {'F', "(F) ROOT", "    Y=A^(1/X)", "Root Fit", "Y=A^(B/X)", "Root Fit"},
+        {'G', "(G) RECIPROCAL LINE", "    Y=1/(A+B*X)", "Reciprocal Line", "Y=1/(A+B*X)", "Reciprocal Linear Fit"},
+    };
+    auto same = [](const char* a, const char* b) { return a && b ? std::string(a) == b : a == b; };
+    for (int i = 0; i < 16; ++i) {
+        const ModelDef& m = ModelCatalogue[i];
+        SCOPED_TRACE(std::string(1, want[i].key));
+        EXPECT_EQ(m.key, want[i].key);
+        EXPECT_EQ(findModel(want[i].key), &m);
+        EXPECT_TRUE(same(m.menuLabel, want[i].menu)) << m.menuLabel;
+        EXPECT_TRUE(same(m.menuEquation, want[i].equation)) << m.menuEquation;
+        EXPECT_TRUE(same(m.graphTitle, want[i].title)) << m.graphTitle;
+        EXPECT_TRUE(same(m.graphEquation, want[i].graphEquation)) << m.graphEquation;
+        EXPECT_TRUE(same(m.rankingName, want[i].ranking));
+    }
+    for (char key : {'0', 'H', 'I', 'a', 'g', ' ', '\0'}) EXPECT_EQ(findModel(key), nullptr) << key;
+}
+
+TEST(ModelCatalogue, RequirementsFollowTheData) {
+    struct Case { char key; std::vector<std::pair<long double, long double>> data; bool ok; } cases[] = {
+        {'1', {{-1, -1}, {0, 0}}, true},
+        {'2', {{1, 1}, {2, 0}}, false},
+        {'2', {{0, 1}, {2, 3}}, false},
+        {'2', {{1, 1}, {2, 3}}, true},
+        {'3', {{-1, 1}, {0, 2}}, true},
+        {'3', {{-1, 1}, {0, -2}}, false},
+        {'4', {{0.5L, -1}, {2, -2}}, true},
+        {'4', {{-0.5L, 1}, {2, 2}}, false},
+        {'5', {{1, 1}, {2, 2}}, false},
+        {'5', {{1, 1}, {2, 2}, {3, 0}}, true},
+        {'6', {{1, 1}, {2, 2}, {1, 3}}, false},
+        {'6', {{1, 1}, {2, 2}, {3, 3}}, true},
+        {'7', {{-1, 0}, {2, 0}}, true},
+        {'7', {{0, 1}, {2, 1}}, false},
+        {'9', {{-1, 1}, {2, 1}}, true},
+        {'9', {{-1, 0}, {2, 1}}, false},
+        {'A', {{1, -1}, {2, 1}}, true},
+        {'A', {{1, 0}, {2, 1}}, false},
+        {'D', {{-1, -1}, {2, 1}}, true},
+        {'D', {{-1, -1}, {0, 1}}, false},
+        {'E', {{0, -1}, {2, 1}}, true},
+        {'E', {{0, 0}, {2, 1}}, false},
+        {'F', {{-1, 2}, {2, 1}}, true},
+        {'F', {{0, 2}, {2, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        Pairs p;
+        for (auto [x, y] : c.data) p.add(x, y);
+        EXPECT_EQ(meetsRequirement(*findModel(c.key), p.x, p.y, p.n), c.ok) << c.key << " case " << (&c - cases);
+    }
+}
+
+// The fitted curve of each model, written from its equation.
+long double curve(char key, long double A, long double B, long double C, long double x) {
+    switch (key) {
+        case '1': return A + B * x;
+        case '2': return A * powl(x, B);
+        case '3': return A * expl(B * x);
+        case '4': return A + B * logl(x);
+        case '5': return A + B * x + C * x * x;
+        case '7': return A + B / x;
+        case '8': return A * powl(x, B / x);
+        case '9': return A * expl(B / x);
+        case 'A': return 1 / (A + B * logl(x));
+        case 'B': return A * powl(B, x);
+        case 'C': return A * powl(x, B * x);
+        case 'D': return x / (A + B * x);
+        case 'E': return 1 / (A + B * x + C * x * x);
+        case 'F': return powl(A, 1 / x);
+        case 'G': return 1 / (A + B * x);
+    }
+    return NAN;
+}
+
+struct RoundTrip { char key; long double A, B, C; bool positiveX; };
+
+// Several coefficient sets per model, of both signs where the data allow.
+const RoundTrip RoundTrips[] = {
+    {'1', 2, 3, 0, false},        {'1', -1.25L, 0.5L, 0, false},   {'1', 7, -4, 0, false},
+    {'2', 5, 2, 0, true},         {'2', 0.75L, -1.5L, 0, true},    {'2', 3, 0.5L, 0, true},
+    {'3', 4, -0.5L, 0, false},    {'3', 0.25L, 1.25L, 0, false},
+    {'4', 1.5L, 2, 0, true},      {'4', -3, -0.75L, 0, true},
+    {'5', 1, -2, 0.5L, false},    {'5', -4, 3, -1.25L, false},     {'5', 0.5L, 0.25L, 2, false},
+    {'7', 2, 2.5L, 0, false},     {'7', -1, -0.75L, 0, false},
+    {'8', 2, 1.5L, 0, true},      {'8', 0.5L, -2, 0, true},
+    {'9', 3, 0.75L, 0, false},    {'9', 1.5L, -1.25L, 0, false},
+    {'A', 2, 0.5L, 0, true},      {'A', -3, -0.25L, 0, true},
+    {'B', 2, 1.5L, 0, false},     {'B', 0.5L, 0.75L, 0, false},
+    {'C', 1.5L, 0.25L, 0, true},  {'C', 4, -0.5L, 0, true},
+    {'D', 2, 0.5L, 0, false},     {'D', -1.5L, 2, 0, false},
+    {'E', 2, 0.5L, 0.25L, false}, {'E', -3, 0.25L, -0.5L, false},
+    {'F', 2, 1, 0, false},        {'F', 0.3L, 1, 0, false},
+    {'G', 2, 0.25L, 0, false},    {'G', -1, -0.125L, 0, false},
+};
+
+TEST(FitModel, RecoversCoefficientsOfItsOwnCurve) {
+    const long double anyX[] = {-3, -1.5L, -0.5L, 0.5L, 1, 2.5L, 4};
+    const long double positiveX[] = {0.5L, 1, 1.5L, 2, 3, 4, 6};
+    const long double tol = 32 * Eps;
+    for (const RoundTrip& t : RoundTrips) {
+        SCOPED_TRACE(std::string(1, t.key) + " A=" + std::to_string((double)t.A) + " B=" + std::to_string((double)t.B));
+        Pairs p;
+        for (long double x : t.positiveX ? positiveX : anyX) p.add(x, curve(t.key, t.A, t.B, t.C, x));
+        ASSERT_TRUE(meetsRequirement(*findModel(t.key), p.x, p.y, p.n));
+        long double A = 0, B = 0, C = 0, r = 0;
+        fitModel(t.key, p.x, p.y, p.n, A, B, C, r);
+        EXPECT_TRUE(relNear(A, t.A, tol)) << (double)((A - t.A) / t.A / Eps) << " eps";
+        EXPECT_TRUE(relNear(B, t.B, tol)) << (double)((B - t.B) / t.B / Eps) << " eps";
+        if (t.key == '5' || t.key == 'E') {
+            EXPECT_TRUE(relNear(C, t.C, tol)) << (double)((C - t.C) / t.C / Eps) << " eps";
+        } else {
+            EXPECT_EQ(C, 0.0L) << "C written by a line model";
+        }
+        EXPECT_TRUE(relNear(r, 1, tol)) << (double)((r - 1) / Eps) << " eps";
+
+        // The family member given by the slots is the same curve.
+        const CurveSlots s = modelSlots(t.key, A, B, C);
+        for (int i = 1; i <= p.n; ++i) {
+            const long double x = p.x[i];
+            if (s.family == 2 && x <= 0) continue;
+            const long double v = s.family == 1 ? familyValue1(s.k, x) : familyValue2(s.k, x);
+            EXPECT_TRUE(relNear(v, p.y[i], tol)) << "x=" << (double)x << " family " << s.family
+                                                 << ": " << (double)v << " vs " << (double)p.y[i];
+        }
+    }
+}
+
+TEST(FitModel, ExactLineComesBackExactly) {
+    Pairs p;
+    for (int x = 1; x <= 5; ++x) p.add(x, 2 + 3 * x);
+    long double A = 0, B = 0, C = 42, r = 0;
+    fitModel('1', p.x, p.y, p.n, A, B, C, r);
+    EXPECT_EQ(A, 2.0L);
+    EXPECT_EQ(B, 3.0L);
+    EXPECT_EQ(r, 1.0L);
+    EXPECT_EQ(C, 42.0L);
+    const CurveSlots s = modelSlots('1', A, B, C);
+    EXPECT_EQ(s.family, 1);
+    EXPECT_EQ(s.pole1, NoPole);
+    EXPECT_EQ(s.pole2, NoPole);
+}
+
+TEST(FitModel, RootKeepsOnlyTheSlope) {
+    Pairs p;
+    for (long double x : {0.5L, 1.0L, 2.0L, 4.0L}) p.add(x, 3 * powl(2, 1 / x));
+    long double A = 0, B = 0, C = 0, r = 0;
+    fitModel('F', p.x, p.y, p.n, A, B, C, r);
+    EXPECT_TRUE(relNear(A, 2, 16 * Eps)) << (double)A;
+    EXPECT_EQ(B, 1.0L);
+    EXPECT_TRUE(relNear(r, 1, 16 * Eps));
+    const CurveSlots s = modelSlots('F', A, B, C);
+    EXPECT_TRUE(relNear(familyValue2(s.k, 1), 2, 16 * Eps)) << "drawn curve is 2^(1/x), missing the data";
+}
+
+TEST(FitModel, EqualAbscissasKeepCoefficientsButStillBackTransform) {
+    Pairs p;
+    for (long double y : {1.0L, 2.0L, 4.0L}) p.add(5, y);
+    {
+        long double A = 1, B = 2, C = 3, r = 0.5L;
+        fitModel('1', p.x, p.y, p.n, A, B, C, r);
+        EXPECT_EQ(A, 1.0L); EXPECT_EQ(B, 2.0L); EXPECT_EQ(C, 3.0L); EXPECT_EQ(r, 0.5L);
+    }
+    {
+        long double A = 1, B = 2, C = 3, r = 0.5L;
+        fitModel('B', p.x, p.y, p.n, A, B, C, r);
+        EXPECT_EQ(A, expl(1)); EXPECT_EQ(B, expl(2)); EXPECT_EQ(r, 0.5L);
+    }
+    {
+        long double A = 1, B = 2, C = 3, r = 0.5L;
+        fitModel('F', p.x, p.y, p.n, A, B, C, r);
+        EXPECT_EQ(A, expl(1)); EXPECT_EQ(B, 1.0L);
+    }
+}
+
+TEST(ModelSlots, PolesFollowTheRules) {
+    struct Case { char key; long double A, B, C, pole1, pole2; } cases[] = {
+        {'1', 2, 3, 0, NoPole, NoPole},
+        {'2', 2, 3, 0, NoPole, NoPole},
+        {'7', 2, 3, 0, 0, NoPole},
+        {'9', 2, 3, 0, 0, NoPole},
+        {'A', 2, -1, 0, expl(2), NoPole},
+        {'A', 2, 0, 0, NoPole, NoPole},
+        {'D', 2, 4, 0, -0.5L, 0},
+        {'D', 2, 0, 0, NoPole, 0},
+        {'G', 2, -4, 0, 0.5L, NoPole},
+        {'G', 2, 0, 0, NoPole, NoPole},
+        {'E', 1, 0, -1, -1, 1},                 // 1 - x^2
+        {'E', -6, 1, 1, 2, -3},                 // (x - 2)(x + 3)
+        {'E', 1, 0, 1, NoPole, NoPole},         // no real root
+        {'E', 4, 2, 0, -2, NoPole},             // C = 0: the line's own root
+        {'E', 4, 0, 0, NoPole, NoPole},         // constant
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key) + " case " + std::to_string(&c - cases));
+        const CurveSlots s = modelSlots(c.key, c.A, c.B, c.C);
+        EXPECT_EQ(s.pole1, c.pole1);
+        if (s.family == 1) { EXPECT_EQ(s.pole2, c.pole2); }
+    }
+}
+
+TEST(ModelSlots, ReciprocalQuadraticFromDataFindsItsPoles) {
+    Pairs p;
+    for (long double x : {0.0L, 0.5L, 2.0L, 3.0L}) p.add(x, 1 / (1 - x * x));
+    long double A = 0, B = 0, C = 0, r = 0;
+    fitModel('E', p.x, p.y, p.n, A, B, C, r);
+    const CurveSlots s = modelSlots('E', A, B, C);
+    EXPECT_NEAR((double)s.pole1, -1, 1e-15);
+    EXPECT_NEAR((double)s.pole2, 1, 1e-15);
+}
+
+TEST(ModelSlots, ResultsBeyondTheRangeStayDefined) {
+    // ln y = 11400 - 100 x: the intercept's exponential overflows.
+    Pairs p;
+    for (int x = 1; x <= 3; ++x) p.add(x, expl(11400.0L - 100 * x));
+    long double A = 0, B = 0, C = 0, r = 0;
+    fitModel('3', p.x, p.y, p.n, A, B, C, r);
+    EXPECT_TRUE(std::isinf(A));
+    EXPECT_TRUE(relNear(B, -100, 1e-12L));
+    EXPECT_TRUE(std::isinf(modelSlots('A', -20000, 1, 0).pole1));
+}
+
+TEST(FamilyValues, ExponentialsAreClampedAndEveryTermCounts) {
+    const long double e9000 = expl(9000.0L);
+    {
+        SCOPED_TRACE("family 1, exponential term");
+        const CurveSlots s = modelSlots('3', 1, 1, 0);
+        EXPECT_EQ(familyValue1(s.k, 20000), e9000);
+        EXPECT_EQ(familyValue1(s.k, -20000), expl(-9000.0L));
+    }
+    {
+        SCOPED_TRACE("family 1, reciprocal exponential term");
+        const CurveSlots s = modelSlots('9', 1, 1, 0);
+        EXPECT_EQ(familyValue1(s.k, 1e-5L), e9000);
+    }
+    {
+        SCOPED_TRACE("family 2, the four exponential terms");
+        EXPECT_EQ(familyValue2(modelSlots('2', 1, 5000, 0).k, 10), e9000);
+        EXPECT_EQ(familyValue2(modelSlots('8', 1, 100000, 0).k, 2), e9000);
+        EXPECT_EQ(familyValue2(modelSlots('C', 1, 1, 0).k, 5000), e9000);
+        EXPECT_EQ(familyValue2(modelSlots('B', 1, 10, 0).k, 5000), e9000);
+        EXPECT_EQ(familyValue2(modelSlots('F', 10, 1, 0).k, 1e-4L), e9000);
+    }
+    {
+        SCOPED_TRACE("a zero-coefficient term is still evaluated");
+        // The line's k6/(x + k15·pi) term is 0/0 at x = -pi.
+        EXPECT_TRUE(std::isnan(familyValue1(modelSlots('1', 2, 3, 0).k, -Pi)));
+        EXPECT_TRUE(relNear(familyValue1(modelSlots('1', 2, 3, 0).k, -3), -7, 4 * Eps));
+        // Family 2 takes ln x whatever the slots hold.
+        EXPECT_TRUE(std::isnan(familyValue2(modelSlots('4', 2, 3, 0).k, -1)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "fitting/polynomial.h"
+
+#include "fitting/fit_pairs.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using Pairs = FitPairs;
+
+struct Fit {
+    long double coef[MaxPolyCoefficients + 1] = {};
+    int16_t count = -1;
+};
+
+Fit fit(const Pairs& p) {
+    Fit f;
+    for (long double& c : f.coef) c = 99;   // every slot must be written
+    newtonPolynomial(p.x, p.y, p.n, f.coef, f.count);
+    return f;
+}
+
+void expectCoefficients(const Fit& f, std::initializer_list<long double> want) {
+    ASSERT_EQ(f.count, (int)want.size());
+    int k = 1;
+    for (long double w : want) EXPECT_EQ(f.coef[k++], w) << "coefficient " << k - 1;
+    for (; k <= MaxPolyCoefficients; ++k) EXPECT_EQ(f.coef[k], 0.0L) << "coefficient " << k;
+}
+
+TEST(NewtonPolynomial, StopsAtTheFirstConstantColumn) {
+    Pairs up, down;
+    for (int x = 1; x <= 5; ++x) {
+        up.add(x, 2 * x * x + 1);      // 3, 9, 19, 33, 51
+        down.add(x, -2 * x * x + 1);
+    }
+    expectCoefficients(fit(up), {1, 0, 2});
+    // The negative constant column never stops the loop; the later columns are 0.
+    expectCoefficients(fit(down), {1, 0, -2});
+}
+
+TEST(NewtonPolynomial, DegenerateInputs) {
+    {
+        SCOPED_TRACE("single pair");
+        Pairs p;
+        p.add(3, 7);
+        expectCoefficients(fit(p), {7});
+    }
+    {
+        SCOPED_TRACE("every ordinate 0: the zero polynomial");
+        Pairs p;
+        for (int x = 1; x <= 6; ++x) p.add(x, 0);
+        expectCoefficients(fit(p), {0});
+    }
+    {
+        SCOPED_TRACE("no pairs");
+        Pairs p;
+        expectCoefficients(fit(p), {0});
+    }
+}
+
+// Evaluates c[0] + c[1] x + ... exactly enough for small integers.
+long double horner(const long double* c, int degree, long double x) {
+    long double y = 0;
+    for (int k = degree; k >= 0; --k) y = y * x + c[k];
+    return y;
+}
+
+TEST(NewtonPolynomial, ReproducesPolynomialsUpToDegreeSix) {
+    const long double coefficients[7] = {1.5L, -2, 0.75L, 3, -0.5L, 0.25L, -0.125L};
+    for (int degree = 0; degree <= 6; ++degree) {
+        SCOPED_TRACE("degree " + std::to_string(degree));
+        Pairs p;
+        // Abscissas out of order and of both signs.
+        const long double xs[] = {0.5L, -1.25L, 2, -2.5L, 1, 3.5L, -0.75L, 2.75L, -3, 1.5L};
+        for (long double x : xs) p.add(x, horner(coefficients, degree, x));
+        const Fit f = fit(p);
+        EXPECT_EQ(f.count, degree + 1);
+        for (int k = 1; k <= degree + 1; ++k)
+            EXPECT_NEAR((double)f.coef[k], (double)coefficients[k - 1], 1e-12) << "coefficient " << k;
+        for (int i = 1; i <= p.n; ++i) {
+            const long double v = polynomialValue(p.x[i], f.coef, f.count);
+            EXPECT_LE(fabsl(v - p.y[i]), 1e-12L * (1 + fabsl(p.y[i]))) << "x=" << (double)p.x[i];
+        }
+    }
+}
+
+TEST(NewtonPolynomial, PassesThroughTheFirstPairsOnly) {
+    // Not on any polynomial of low degree: the curve goes through the first
+    // twenty pairs and reordering the pairs changes it.
+    Pairs p, reversed;
+    for (int i = 1; i <= 24; ++i) p.add(i * 0.25L, sinl(i * 0.9L) + 2);
+    for (int i = p.n; i >= 1; --i) reversed.add(p.x[i], p.y[i]);
+    const Fit f = fit(p), g = fit(reversed);
+    EXPECT_EQ(f.count, MaxPolyCoefficients);
+    for (int i = 1; i <= MaxPolyCoefficients; ++i)
+        EXPECT_NEAR((double)polynomialValue(p.x[i], f.coef, f.count), (double)p.y[i], 1e-6) << "pair " << i;
+    EXPECT_GT(fabsl(polynomialValue(p.x[24], f.coef, f.count) - p.y[24]), 1e-3L);
+    EXPECT_GT(fabsl(polynomialValue(p.x[22], f.coef, f.count) - polynomialValue(p.x[22], g.coef, g.count)), 1e-3L);
+}
+
+TEST(NewtonPolynomial, TakesAFullDataSet) {
+    {
+        SCOPED_TRACE("250 pairs on a cubic: stops after the fourth differences");
+        Pairs p;
+        const long double c[4] = {4, -1, 0.5L, 0.25L};
+        for (int i = 1; i <= 250; ++i) p.add(i - 125, horner(c, 3, i - 125));
+        const Fit f = fit(p);
+        EXPECT_EQ(f.count, 4);
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.coef[k], c[k - 1]);
+    }
+    {
+        SCOPED_TRACE("250 pairs off any polynomial: all columns, through the first 20 pairs");
+        Pairs p;
+        for (int i = 1; i <= 250; ++i) p.add(i * 0.01L, cosl(i * 0.37L));
+        const Fit f = fit(p);
+        EXPECT_EQ(f.count, MaxPolyCoefficients);
+        for (int i = 1; i <= MaxPolyCoefficients; ++i)
+            EXPECT_NEAR((double)polynomialValue(p.x[i], f.coef, f.count), (double)p.y[i], 1e-9) << "pair " << i;
+    }
+}
+
+TEST(PolynomialHelpers, MultiplyClearAndEvaluate) {
+    long double P[MaxPolyCoefficients + 1] = {};
+    P[1] = 1;
+    multiplyByFactor(P, 2);
+    EXPECT_EQ(P[1], -2.0L);
+    EXPECT_EQ(P[2], 1.0L);
+    EXPECT_EQ(P[3], 0.0L);
+    multiplyByFactor(P, -3);   // (z - 2)(z + 3) = z^2 + z - 6
+    EXPECT_EQ(P[1], -6.0L);
+    EXPECT_EQ(P[2], 1.0L);
+    EXPECT_EQ(P[3], 1.0L);
+
+    // The top coefficient is dropped: z^19 times z leaves nothing up there.
+    long double top[MaxPolyCoefficients + 1] = {};
+    top[MaxPolyCoefficients] = 1;
+    multiplyByFactor(top, 0);
+    for (int k = 1; k <= MaxPolyCoefficients; ++k) EXPECT_EQ(top[k], 0.0L) << k;
+
+    clearCoefficients(P);
+    for (int k = 1; k <= MaxPolyCoefficients; ++k) EXPECT_EQ(P[k], 0.0L);
+
+    const long double c[MaxPolyCoefficients + 1] = {0, 5, 1, 1, 1};
+    EXPECT_EQ(polynomialValue(0, c, 4), 5.0L);
+    EXPECT_NEAR((double)polynomialValue(-2, c, 4), 5 - 2 + 4 - 8, 1e-15);
+    EXPECT_NEAR((double)polynomialValue(2, c, 4), 5 + 2 + 4 + 8, 1e-15);
+    EXPECT_EQ(polynomialValue(2, c, 1), 5.0L);
+}
+
+}  // namespace
