@@ -1,18 +1,169 @@
 #include "data/data_file.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shell/extended_bits.h"
+
 PairSet DataSet;
 
-// Placeholder until the data file format is built.
-void encodeExtended(long double, unsigned char out[10]) { for (int i = 0; i < 10; ++i) out[i] = 0; }
-long double decodeExtended(const unsigned char[10]) { return 0; }
-std::string makeDataFileName(const std::string& typed) { return (typed + ".DAT").substr(0, MaxFileNameLength); }
-bool loadDataSet(const std::string&) { DataSet = PairSet{}; return false; }
-bool dataFileExists(const std::string&) { return false; }
-bool eraseDataFile(const std::string&) { return false; }
-bool openDataFile(DataFile&, const std::string&) { return false; }
-bool createDataFile(DataFile&, const std::string&) { return false; }
-long recordCount(DataFile&) { return -1; }
-bool seekRecord(DataFile&, long) { return false; }
-bool readRecord(DataFile&, DataRecord&) { return false; }
-bool writeRecord(DataFile&, const DataRecord&) { return false; }
-void closeDataFile(DataFile&) {}
+void encodeExtended(long double value, unsigned char out[10]) {
+    const ExtendedBits bits = extendedBits(value);
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(bits.significand >> (8 * i));
+    out[8] = static_cast<unsigned char>(bits.signExponent);
+    out[9] = static_cast<unsigned char>(bits.signExponent >> 8);
+}
+
+long double decodeExtended(const unsigned char in[10]) {
+    ExtendedBits bits;
+    for (int i = 7; i >= 0; --i) bits.significand = (bits.significand << 8) | in[i];
+    bits.signExponent = static_cast<uint16_t>(in[8] | (in[9] << 8));
+    return fromExtendedBits(bits);
+}
+
+std::string makeDataFileName(const std::string& typed) {
+    return (typed + ".DAT").substr(0, MaxFileNameLength);
+}
+
+namespace {
+
+void encodeRecord(const DataRecord& record, unsigned char out[RecordBytes]) {
+    encodeExtended(record.x, out);
+    encodeExtended(record.y, out + 10);
+}
+
+DataRecord decodeRecord(const unsigned char in[RecordBytes]) {
+    return {decodeExtended(in), decodeExtended(in + 10)};
+}
+
+bool fail(DataFile& file, int error) {
+    file.error = error;
+    return false;
+}
+
+// Reads exactly `size` bytes at `offset`; an early end of file counts as a read error.
+bool readExactly(DataFile& file, unsigned char* buffer, size_t size, off_t offset) {
+    while (size > 0) {
+        ssize_t got = pread(file.fd, buffer, size, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return fail(file, errno);
+        if (got == 0) return fail(file, EIO);
+        buffer += got;
+        size -= static_cast<size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadDataSet(const std::string& fileName) {
+    DataSet = PairSet{};
+    DataFile file;
+    if (!openDataFile(file, fileName)) return false;
+    long n = recordCount(file);
+    if (n < 0) {
+        closeDataFile(file);
+        return false;
+    }
+    int count = n < MaxPairs ? static_cast<int>(n) : MaxPairs;
+    unsigned char buffer[MaxPairs * RecordBytes];
+    bool ok = readExactly(file, buffer, static_cast<size_t>(count) * RecordBytes, 0);
+    closeDataFile(file);
+    if (!ok) return false;
+    for (int i = 1; i <= count; ++i) {
+        DataRecord record = decodeRecord(buffer + (i - 1) * RecordBytes);
+        DataSet.x[i] = record.x;
+        DataSet.y[i] = record.y;
+    }
+    DataSet.count = static_cast<int16_t>(count);
+    return true;
+}
+
+bool dataFileExists(const std::string& fileName) {
+    int fd = open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    return close(fd) == 0;
+}
+
+bool eraseDataFile(const std::string& fileName) {
+    struct stat info;
+    if (stat(fileName.c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+        return false;
+    }
+    return unlink(fileName.c_str()) == 0;
+}
+
+namespace {
+
+bool openWith(DataFile& file, const std::string& fileName, int flags) {
+    closeDataFile(file);
+    file.error = 0;
+    file.fd = open(fileName.c_str(), flags | O_RDWR | O_CLOEXEC, 0666);
+    if (file.fd < 0) return fail(file, errno);
+    return true;
+}
+
+}  // namespace
+
+bool openDataFile(DataFile& file, const std::string& fileName) { return openWith(file, fileName, 0); }
+
+bool createDataFile(DataFile& file, const std::string& fileName) {
+    return openWith(file, fileName, O_CREAT | O_TRUNC);
+}
+
+long recordCount(DataFile& file) {
+    struct stat info;
+    if (fstat(file.fd, &info) != 0) {
+        file.error = errno;
+        return -1;
+    }
+    return static_cast<long>(info.st_size / RecordBytes);
+}
+
+bool seekRecord(DataFile& file, long k) {
+    long count = recordCount(file);
+    if (count < 0) return false;
+    if (k < 0 || k > count) return fail(file, EINVAL);
+    file.position = k;
+    return true;
+}
+
+bool readRecord(DataFile& file, DataRecord& record) {
+    unsigned char buffer[RecordBytes];
+    if (!readExactly(file, buffer, RecordBytes, static_cast<off_t>(file.position) * RecordBytes)) return false;
+    record = decodeRecord(buffer);
+    ++file.position;
+    return true;
+}
+
+bool writeRecord(DataFile& file, const DataRecord& record) {
+    unsigned char buffer[RecordBytes];
+    encodeRecord(record, buffer);
+    const off_t offset = static_cast<off_t>(file.position) * RecordBytes;
+    ssize_t written;
+    do {
+        written = pwrite(file.fd, buffer, RecordBytes, offset);
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) return fail(file, errno);
+    if (written != RecordBytes) {
+        // A torn record at the end would shift every later append: take it back.
+        struct stat info;
+        if (fstat(file.fd, &info) == 0 && info.st_size > offset && info.st_size < offset + RecordBytes &&
+            ftruncate(file.fd, offset) != 0) {
+        }
+        return fail(file, ENOSPC);
+    }
+    ++file.position;
+    return true;
+}
+
+void closeDataFile(DataFile& file) {
+    if (file.fd >= 0) close(file.fd);
+    file.fd = -1;
+    file.position = 0;
+}

@@ -1,4 +1,6 @@
 #include "fitting/safeguards.h"
+
+#include <cfloat>
 #include <cmath>
 
 long double clampedExp(long double x) {
@@ -11,20 +13,27 @@ long double clampedExp(long double x) {
 int32_t clampedRound(long double x) {
     if (x > 2147483647.0L) return 2147483647;
     if (x < -2147483647.0L) return -2147483647;
-    if (std::isnan(x)) return 0;   // a NaN pixel goes nowhere special
-    return static_cast<int32_t>(nearbyintl(x));
+    if (!(x == x)) return 0;   // a NaN pixel goes nowhere special
+    return static_cast<int32_t>(nearbyintl(x));   // ties to even, the default rounding
 }
 
 long double intPower(long double x, int n) {
-    if (x > 0) return n == 0 ? 1.0L : expl(n * logl(x));
-    if (x == 0) return 0.0L;
-    if (x < 0) {
-        // The sign of x^n by parity: the repeated product would overflow or
-        // vanish for large |x| or n and leave 0/0 as its sign.
-        long double sign = (n % 2 == 0) ? 1.0L : -1.0L;
-        return sign * expl(n * logl(-x));
-    }
-    return x;   // NaN
+    if (!(x == x)) return x;
+    if (x == 0) return 0.0L;   // 0^0 is 0 here, not 1
+    if (n == 0) return 1.0L;
+    if (x > 0) return expl(n * logl(x));
+    // The sign of x^n by parity: the repeated product would overflow or
+    // vanish for large |x| or n and leave 0/0 as its sign. Beyond the range
+    // the result is an infinity of that sign.
+    long double sign = (n % 2 == 0) ? 1.0L : -1.0L;
+    return sign * expl(n * logl(-x));
 }
 
-long double decimalLog(long double x) { return logl(x) / logl(10.0L); }
+long double decimalLog(long double x) {
+    // Always finite: zero and negatives count as the smallest magnitude, an
+    // infinity as the largest, and NaN gives 0, so callers can round the result.
+    if (!(x == x)) return 0.0L;
+    if (x <= 0) x = LDBL_TRUE_MIN;
+    if (x > LDBL_MAX) x = LDBL_MAX;
+    return logl(x) / logl(10.0L);
+}
