@@ -100,7 +100,8 @@ public:
         SDL_PauseAudioDevice(audio_, hz > 0 ? 0 : 1);
     }
 
-    // Keeps the window alive (blink, exposure, keys queued for later).
+    // Keeps the window alive (blink, exposure, keys queued for later). A close
+    // request cuts it short, so the console's next look ends the program.
     void sleepMs(int ms) override {
         if (ms <= 0) return;
         pumpUntil(nowMs() + static_cast<uint64_t>(ms), false);
@@ -188,11 +189,11 @@ private:
         for (int i = 0; i < m.count; ++i) keys_.push_back(m.keys[i]);
     }
 
-    // Serves events until the deadline, redrawing at each blink change; with
-    // untilKey it returns as soon as a key or the close request is there.
+    // Serves events until the deadline, redrawing at each blink change; it
+    // returns early on a close request and, with untilKey, on a key.
     void pumpUntil(uint64_t deadline, bool untilKey) {
         for (;;) {
-            if (untilKey && (quit_ || !keys_.empty())) return;
+            if (quit_ || (untilKey && !keys_.empty())) return;
             uint64_t now = nowMs();
             if (now >= deadline) return;
             uint64_t wait = deadline - now;

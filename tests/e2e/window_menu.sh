@@ -128,6 +128,13 @@ for _ in $(seq 30); do
   sleep 0.1
 done
 [[ "$seen" == *5555ff* && "$seen" == *aa0000* ]] || fail "-NONE- does not blink:$seen"
+# A smaller window shows the screen at scale 1, centred.
+xdotool windowsize --sync "$wid" 700 500
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -eq 700 ] || fail "window did not resize: $WIDTH x $HEIGHT"
+wait_pixel 26 1 3 8 0000aa
+[ "$(cell_pixel 1 1 0 0)" = "aa0000" ] && [ "$(cell_pixel 1 1 -1 -1)" = "000000" ] ||
+  fail "screen not centred in black after resizing"
 xdotool key 85
 wait_exit 0
 grep -q '^                    Version 3.15  January 28 1993$' out.txt || fail "closing screen not printed: $(cat out.txt)"

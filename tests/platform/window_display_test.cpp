@@ -48,7 +48,10 @@ TEST(WindowDisplay, CloseRequestComesBeforeQueuedKeysAndStays) {
     d->presentGraphics(frame);
     push(SDL_TEXTINPUT, "1");
     push(SDL_QUIT);
-    d->sleepMs(1);
+    // A long pause ends at the close request instead of holding the program.
+    uint64_t before = d->nowMs();
+    d->sleepMs(20000);
+    EXPECT_LT(d->nowMs() - before, 10000u);
     PcKey k;
     EXPECT_EQ(d->waitEvent(-1, k), DisplayEvent::Quit);
     EXPECT_EQ(d->waitEvent(0, k), DisplayEvent::Quit);
