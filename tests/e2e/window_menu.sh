@@ -72,6 +72,17 @@ wait_pixel() {
   fail "pixel of cell ($1, $2) is '$got', expected $5"
 }
 
+# Passes the title screen: a key typed before it waits is flushed, so keep
+# typing until the menu's red shows.
+to_menu() {
+  for _ in $(seq 50); do
+    xdotool key space
+    [ "$(cell_pixel 5 10 3 8)" = "aa0000" ] && return 0
+    sleep 0.1
+  done
+  fail "the main menu did not appear"
+}
+
 wait_exit() {
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
@@ -116,8 +127,7 @@ PY
 # 1. Title screen, then the main menu: red background, blue title bar,
 #    yellow entries; the keypad's 6 (raw key code 85, host NumLock off) exits.
 start
-xdotool key space
-wait_pixel 5 10 3 8 aa0000
+to_menu
 [ "$(cell_pixel 26 1 3 8)" = "0000aa" ] || fail "title bar is not blue"
 # "-NONE-" blinks while the program waits for a key: its "N" shows light blue,
 # then only the red background.
@@ -142,8 +152,7 @@ grep -q '^                    Version 3.15  January 28 1993$' out.txt || fail "c
 
 # 2. The close button at the main menu ends the program at once with 0.
 start
-xdotool key space
-wait_pixel 5 10 3 8 aa0000
+to_menu
 close_window "$wid"
 wait_exit 0
 [ ! -s out.txt ] || fail "closing by the button printed: $(cat out.txt)"
