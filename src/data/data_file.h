@@ -29,6 +29,7 @@ std::string makeDataFileName(const std::string& typed);
 // Fills DataSet. False when the file cannot be opened or read; DataSet is then empty.
 bool loadDataSet(const std::string& fileName);
 bool dataFileExists(const std::string& fileName);
+// Removes a regular file only; on failure errno tells why (EISDIR for a folder).
 bool eraseDataFile(const std::string& fileName);
 
 // An open data file. Every operation returns false on failure, with

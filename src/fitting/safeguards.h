@@ -9,5 +9,8 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 long double clampedExp(long double x);
 // Saturates at +-2147483647; NaN gives 0.
 int32_t clampedRound(long double x);
+// Beyond the extended range: an infinity with the sign of x^n.
 long double intPower(long double x, int n);
+// Always finite: x <= 0 counts as the smallest positive value, an infinity
+// as the largest, and NaN gives 0.
 long double decimalLog(long double x);

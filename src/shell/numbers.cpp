@@ -32,8 +32,10 @@ const PowerOfTen* powersOfTen() {
             for (int i = bits - 1; i >= bits - 64; --i) m = (m << 1) | (bit(i) ? 1u : 0u);
             int exponent = bits - 64;
             bool roundBit = bit(bits - 65);
+            const int below = bits - 65;   // the bits under the rounding bit
             bool sticky = false;
-            for (int i = bits - 66; i >= 0 && !sticky; --i) sticky = bit(i);
+            for (int limb = 0; limb < below / 32 && !sticky; ++limb) sticky = big[limb] != 0;
+            for (int i = below > 0 ? below / 32 * 32 : 0; i < below && !sticky; ++i) sticky = bit(i);
             if (roundBit && (sticky || (m & 1u))) {
                 if (++m == 0) {
                     m = uint64_t{1} << 63;

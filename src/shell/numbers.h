@@ -6,7 +6,7 @@
 // decimals >= 0: fixed with min(decimals, 18) decimals; < 0: scientific with
 // max(2, min(18, width - 8)) significant digits. Padded on the left to width.
 std::string formatReal(long double x, int width, int decimals);
-// Decimals (1..18) with which a data value is shown.
+// Decimals (1..18) with which a data value is shown; 18 for NaN and infinities.
 int decimalsFor(long double x);
 // errorPosition 0 means success; on failure value is 0.
 void parseReal(const std::string& text, long double& value, int& errorPosition);

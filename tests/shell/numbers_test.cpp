@@ -89,6 +89,21 @@ TEST(FormatReal, SpecialPatterns) {
     }
 }
 
+TEST(FormatReal, AnyBitPatternGivesABoundedText) {
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 5000; ++i) {
+        long double x = fromBits(random(), static_cast<uint16_t>(random()));
+        for (int decimals : {-1, 0, 7, 18}) {
+            std::string text = formatReal(x, 1, decimals);
+            // at most a sign, 36 integer digits, the point and 18 decimals
+            ASSERT_LE(text.size(), 56u);
+            ASSERT_EQ(text.find_first_not_of(" -+.0123456789EINFA"), std::string::npos) << text;
+        }
+        int decimals = decimalsFor(x);
+        ASSERT_TRUE(decimals >= 1 && decimals <= 18);
+    }
+}
+
 // 18 significant digits and the decimal exponent of a scientific text.
 void splitScientific(const std::string& text, long long& digits, int& exponent) {
     std::string d;
@@ -208,6 +223,16 @@ TEST(ParseReal, ExactOperandsGiveTheCorrectlyRoundedValue) {
         int position;
         parseReal(text, value, position);
         ASSERT_EQ(position, 0) << text;
+        ASSERT_EQ(value, strtold(text.c_str(), nullptr)) << text;
+    }
+}
+
+TEST(ParseReal, PowersOfTenAreCorrectlyRounded) {
+    for (int k = 0; k <= 4932; ++k) {
+        std::string text = "1E" + std::to_string(k);
+        long double value;
+        int position;
+        parseReal(text, value, position);
         ASSERT_EQ(value, strtold(text.c_str(), nullptr)) << text;
     }
 }
