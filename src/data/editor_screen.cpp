@@ -1,4 +1,134 @@
 #include "data/editor_screen.h"
+#include <algorithm>
+#include "data/data_file.h"
+#include "data/data_screen_support.h"
+#include "platform/console.h"
+#include "shell/numbers.h"
+#include "shell/program.h"
 
-// Placeholder until this screen is built: the main menu redraws.
-void showEditorScreen() {}
+namespace {
+constexpr int WindowPairs = 20;
+
+void clearRows(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        gotoXY(1, row);
+        clearToLineEnd();
+    }
+}
+
+// A failure on the red rows, then back to the main menu.
+void editorAlert(const std::string& first, const std::string& second) {
+    setTextBackground(4);
+    clearRows(22, 24);
+    alertAndWait(1, 22, first, second, 14);
+}
+
+void drawWindow(DataFile& file, long top, long shown) {
+    setTextBackground(2);
+    setTextColor(0);
+    gotoXY(1, 1);
+    clearToLineEnd();
+    gotoXY(23, 1);
+    writeText("X");
+    gotoXY(65, 1);
+    writeText("Y");
+    setTextBackground(0);
+    setTextColor(14);
+    // Rows are cleared first: the file may have become shorter meanwhile.
+    clearRows(2, WindowPairs + 1);
+    for (long j = 1; j <= shown; ++j) {
+        int row = static_cast<int>(j) + 1;
+        gotoXY(1, row);
+        writeText("(" + std::to_string(top + j) + ")  ");
+        DataRecord r;
+        if (!seekRecord(file, top + j - 1) || !readRecord(file, r)) {
+            gotoXY(13, row);
+            writeText("CANNOT READ THIS PAIR: " + fileErrorText(file.error));
+            continue;
+        }
+        gotoXY(13, row);
+        writeText(pairValueText(r.x, 54 - 13));
+        gotoXY(55, row);
+        writeText(pairValueText(r.y, 80 - 55));
+    }
+    setTextBackground(4);
+    clearRows(22, 24);
+    gotoXY(50, 22);
+    writeText("ENTER   - EDIT PAIR");
+    gotoXY(50, 23);
+    writeText("UP/DOWN - SCROLL");
+    gotoXY(50, 24);
+    writeText("ESC     - EXIT");
+}
+
+long askPairNumber(long n) {
+    for (;;) {
+        gotoXY(1, 22);
+        writeText("                             ");
+        gotoXY(1, 22);
+        writeText("DATA PAIR # ");
+        long k = 0;
+        int error = 0;
+        parseInteger(readLine(255), k, error);
+        if (error == 0 && k >= 1 && k <= n + 1) return k;
+    }
+}
+
+long double askValue(int row, const char* label) {
+    gotoXY(1, row);
+    writeText(label);
+    long double value = 0;
+    int error = 0;
+    parseReal(readLine(255), value, error);
+    return value;
+}
+
+// Replaces or appends one pair. False when it could not be written.
+bool editPair(DataFile& file, long n) {
+    showCursor();
+    long k = askPairNumber(n);
+    long double x = askValue(23, "X: ");
+    long double y = askValue(24, "Y: ");
+    bool saved = seekRecord(file, k - 1) && writeRecordThrough(file, {x, y});
+    hideCursor();
+    if (!saved) editorAlert("PAIR " + std::to_string(k) + " NOT SAVED: " + fileErrorText(file.error), "");
+    return saved;
+}
+}  // namespace
+
+void showEditorScreen() {
+    if (CurrentDataFile.empty()) return;
+    setTextBackground(0);
+    setTextColor(14);
+    clearScreen();
+    DataFile file;
+    if (!openDataFile(file, CurrentDataFile)) {
+        editorAlert("CANNOT OPEN " + CurrentDataFile, "ERROR: " + fileErrorText(file.error));
+        return;
+    }
+    long top = 0;
+    for (;;) {
+        long n = recordCount(file);
+        if (n < 0) {
+            closeDataFile(file);
+            editorAlert("CANNOT READ " + CurrentDataFile, "ERROR: " + fileErrorText(file.error));
+            return;
+        }
+        // Another program may have shortened the file since the last redraw.
+        top = n > WindowPairs ? std::min(top, n - WindowPairs) : 0;
+        drawWindow(file, top, std::min<long>(n, WindowPairs));
+        flushKeyboard();
+        int key = readKey();
+        if (key == 27) break;
+        if (key == 13) {
+            if (!editPair(file, n)) break;
+        } else if (key == 0) {
+            int second = readKey();
+            if (n > WindowPairs && second == 72) --top;
+            if (n > WindowPairs && second == 80) ++top;
+            top = std::max(top, 0L);
+            if (n > WindowPairs) top = std::min(top, n - WindowPairs);
+        }
+    }
+    closeDataFile(file);
+}

@@ -1,4 +1,27 @@
 #include "data/erase_screen.h"
+#include "data/data_file.h"
+#include "data/file_listing.h"
+#include "platform/console.h"
+#include "shell/program.h"
 
-// Placeholder until this screen is built: the main menu redraws.
-void showEraseScreen() {}
+// The background stays as the main menu left it.
+void showEraseScreen() {
+    setTextColor(15);
+    clearScreen();
+    listDataFiles();
+    setTextColor(2);
+    showCursor();
+    gotoXY(3, 25);
+    writeText(" ENTER NAME OF FILE TO ERASE: ");
+    CurrentDataFile = readLine(MaxFileNameLength);
+    hideCursor();
+    if (CurrentDataFile.empty()) return;
+    CurrentDataFile = makeDataFileName(CurrentDataFile);
+    if (!eraseDataFile(CurrentDataFile)) {
+        setTextColor(14 + 128);
+        gotoXY(3, 25);
+        writeText(" FILE DOES NOT EXIST.");
+        waitForKey();
+    }
+    CurrentDataFile.clear();
+}

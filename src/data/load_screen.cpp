@@ -1,4 +1,27 @@
 #include "data/load_screen.h"
+#include "data/data_file.h"
+#include "data/file_listing.h"
+#include "platform/console.h"
+#include "shell/program.h"
 
-// Placeholder until this screen is built: the main menu redraws.
-void showLoadScreen() {}
+void showLoadScreen() {
+    setTextBackground(0);
+    setTextColor(15);
+    clearScreen();
+    listDataFiles();
+    setTextColor(2);
+    showCursor();
+    gotoXY(3, 25);
+    writeText(" ENTER NAME OF FILE TO LOAD: ");
+    flushKeyboard();
+    CurrentDataFile = readLine(MaxFileNameLength);
+    if (CurrentDataFile.empty()) return;
+    hideCursor();
+    CurrentDataFile = makeDataFileName(CurrentDataFile);
+    if (dataFileExists(CurrentDataFile)) return;
+    setTextColor(2 + 128);
+    gotoXY(3, 25);
+    writeText(" DISK NOT READY OR FILE DOES NOT EXIST.");
+    waitForKey();
+    CurrentDataFile.clear();
+}

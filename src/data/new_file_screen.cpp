@@ -1,4 +1,132 @@
 #include "data/new_file_screen.h"
+#include <cerrno>
+#include "data/data_file.h"
+#include "data/data_screen_support.h"
+#include "data/file_listing.h"
+#include "platform/console.h"
+#include "shell/numbers.h"
+#include "shell/program.h"
 
-// Placeholder until this screen is built: the main menu redraws.
-void showNewFileScreen() {}
+namespace {
+// Asks for the name until the user gives one to (over)write. False: none.
+bool askFileName() {
+    for (;;) {
+        clearScreen();
+        showCursor();
+        gotoXY(21, 5);
+        writeText("ENTER FILE NAME : ");
+        CurrentDataFile = readLine(MaxFileNameLength);
+        if (CurrentDataFile.empty()) return false;
+        CurrentDataFile = makeDataFileName(CurrentDataFile);
+        hideCursor();
+        if (!dataFileExists(CurrentDataFile)) return true;
+        int key = 0;
+        do {
+            clearScreen();
+            gotoXY(7, 11);
+            writeText("FILE WITH THAT NAME ALREADY EXISTS, WRITE OVER IT [Y/N] ? ");
+            waitForKey();
+            key = readKey();
+            if (key == 0) readKey();   // an extended key's scan code is no answer
+        } while (key != 'Y' && key != 'N');
+        if (key == 'Y') return true;
+    }
+}
+
+void showInstructions() {
+    setTextColor(14);
+    setTextBackground(1);
+    clearScreen();
+    gotoXY(35, 1);
+    writeText("TARQUENEL");
+    gotoXY(19, 7);
+    writeText("DATA ENTRY: ");
+    gotoXY(19, 8);
+    writeText("PRESS RETURN AFTER YOU HAVE ENTERED A NUMBER");
+    gotoXY(19, 9);
+    writeText("IF YOU MAKE A MISTAKE IT CAN BE CORRECTED WITH");
+    gotoXY(19, 10);
+    writeText("THE FILE EDITOR.ENTER BLANKS WHEN FINISHED.");
+    setTextColor(15 + 128);
+    gotoXY(28, 12);
+    writeText("PRESS ANY KEY TO CONTINUE");
+    setTextColor(14);
+    waitForKey();
+}
+
+// Lists pair `count` on its row of the right half, over whatever was there.
+void listPair(int count, long double x, long double y) {
+    int row = count % 25 + 1;
+    setTextColor(15);
+    gotoXY(26, row);
+    clearToLineEnd();
+    writeInteger(count);
+    writeText(") ");
+    writeText(pairValueText(x, 53 - whereX()));
+    gotoXY(54, row);
+    writeText(pairValueText(y, 26));
+    setTextColor(14);
+}
+
+// Reads pairs into the open file until an empty Y or the last pair.
+void enterPairs(DataFile& file) {
+    clearScreen();
+    setTextColor(4);
+    setTextBackground(15);
+    gotoXY(4, 11);
+    writeText("X");
+    gotoXY(4, 12);
+    writeText("Y");
+    setTextColor(14);
+    setTextBackground(1);
+    flushKeyboard();
+    int count = 0;
+    for (;;) {
+        showCursor();
+        gotoXY(6, 10);
+        writeText("DATA PAIR ");
+        writeInteger(count + 1);
+        writeText("    ");
+        setTextBackground(0);
+        gotoXY(6, 11);
+        writeText("                ");
+        gotoXY(6, 12);
+        writeText("                ");
+        gotoXY(6, 11);
+        std::string xText = readLine(16);
+        gotoXY(6, 12);
+        std::string yText = readLine(16);
+        setTextBackground(1);
+        hideCursor();
+        long double x = 0, y = 0;
+        int xError = 0, yError = 0;
+        parseReal(xText, x, xError);
+        parseReal(yText, y, yError);
+        if (yError == 1) return;
+        if (!writeRecordThrough(file, {x, y})) {
+            alertAndWait(2, 14, "PAIR " + std::to_string(count + 1) + " NOT SAVED:", fileErrorText(file.error), 15);
+            return;
+        }
+        ++count;
+        listPair(count, x, y);
+        if (count == MaxPairs) return;
+    }
+}
+}  // namespace
+
+void showNewFileScreen() {
+    if (!askFileName()) return;
+    DataFile file;
+    if (!createDataFile(file, CurrentDataFile)) {
+        // A missing folder on the way is what DOS called a path not found.
+        int code = file.error == ENOENT ? 3 : dosErrorCode(file.error);
+        std::string name = CurrentDataFile;
+        CurrentDataFile.clear();
+        clearScreen();
+        alertAndWait(7, 11, "CANNOT CREATE FILE " + name, "ERROR: " + dosErrorText(code), 12);
+        return;
+    }
+    showInstructions();
+    enterPairs(file);
+    closeDataFile(file);
+}

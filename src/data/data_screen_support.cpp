@@ -1,0 +1,44 @@
+#include "data/data_screen_support.h"
+#include <cerrno>
+#include <sys/stat.h>
+#include "data/file_listing.h"
+#include "platform/console.h"
+#include "shell/numbers.h"
+
+void alertAndWait(int column, int row, const std::string& first, const std::string& second, int colour) {
+    hideCursor();
+    setTextColor(colour | 128);
+    gotoXY(column, row);
+    writeText(first);
+    if (!second.empty()) {
+        gotoXY(column, row + 1);
+        writeText(second);
+    }
+    soundOn(880);
+    delayMs(250);
+    soundOff();
+    waitForKey();
+    if (readKey() == 0) readKey();
+}
+
+std::string fileErrorText(int errnoValue) { return dosErrorText(dosErrorCode(errnoValue)); }
+
+std::string pairValueText(long double value, int room) {
+    std::string text = formatReal(value, 1, decimalsFor(value));
+    if (static_cast<int>(text.size()) <= room) return text;
+    return formatReal(value, room, -1);
+}
+
+bool writeRecordThrough(DataFile& file, const DataRecord& record) {
+    if (!writeRecord(file, record)) return false;
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0) {
+        file.error = errno;
+        return false;
+    }
+    if (st.st_nlink == 0) {
+        file.error = ENOENT;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Small pieces the data file screens share: failure alerts, the error text of
+// a file operation, pair values that fit their columns, and checked writes.
+#include <string>
+#include "data/data_file.h"
+
+// A short beep, then the two lines at (column, row) and (column, row + 1) in
+// `colour`, blinking, then a key. An empty second line is not written.
+void alertAndWait(int column, int row, const std::string& first, const std::string& second, int colour);
+// The DOS-style text for a system errno.
+std::string fileErrorText(int errnoValue);
+// A data value as the lists show it (width 1, decimalsFor decimals); one too
+// long for the `room` columns it has is shown in scientific form instead, so
+// that it never runs into the next column or row.
+std::string pairValueText(long double value, int room);
+// writeRecord, and false also when the file was removed meanwhile: the data
+// would then be lost when the file closes.
+bool writeRecordThrough(DataFile& file, const DataRecord& record);

@@ -1,0 +1,92 @@
+#pragma once
+// Helpers for the data file screen tests: a private current folder per test,
+// data files written and read back, and a display that can act between keys.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+#include "data/data_file.h"
+#include "test_support.h"
+
+// Makes a fresh temporary folder the current one for the test's lifetime.
+struct TempFolder {
+    std::filesystem::path path;
+    std::filesystem::path previous;
+    TempFolder() {
+        previous = std::filesystem::current_path();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tq-data-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed";
+        path = tmpl;
+        std::filesystem::current_path(path);
+    }
+    ~TempFolder() {
+        std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+using Pairs = std::vector<std::pair<long double, long double>>;
+
+inline void writePairs(const std::string& name, const Pairs& pairs) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    for (const auto& [x, y] : pairs) {
+        unsigned char bytes[20];
+        encodeExtended(x, bytes);
+        encodeExtended(y, bytes + 10);
+        out.write(reinterpret_cast<const char*>(bytes), 20);
+    }
+}
+
+inline std::string fileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline Pairs readPairs(const std::string& name) {
+    std::string bytes = fileBytes(name);
+    Pairs pairs;
+    for (size_t at = 0; at + 20 <= bytes.size(); at += 20) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        pairs.push_back({decodeExtended(p), decodeExtended(p + 10)});
+    }
+    return pairs;
+}
+
+// A headless display that runs `hook` just before the program's `when`-th
+// blocking wait for a key (counting from 1), to change files behind its back.
+class HookedDisplay : public HeadlessDisplay {
+public:
+    using HeadlessDisplay::HeadlessDisplay;
+    int when = 0;
+    std::function<void()> hook;
+    DisplayEvent waitEvent(int timeoutMs, PcKey& key) override {
+        if (timeoutMs != 0 && ++waits == when && hook) hook();
+        return HeadlessDisplay::waitEvent(timeoutMs, key);
+    }
+private:
+    int waits = 0;
+};
+
+// A session on a HookedDisplay.
+struct HookedSession {
+    HookedDisplay display;
+    explicit HookedSession(const std::string& script) : display(script) {
+        resetConsole();
+        attachDisplay(&display);
+    }
+    ~HookedSession() { attachDisplay(nullptr); }
+    const TextScreen& screen() const { return consoleScreen(); }
+};
+
+// The last presented screen showing `text` at (column, row), or nullptr.
+inline const TextScreen* shownWith(const HeadlessDisplay& d, int column, int row, const std::string& text) {
+    for (auto it = d.textScreens.rbegin(); it != d.textScreens.rend(); ++it)
+        if (textAt(*it, column, row, static_cast<int>(text.size())) == text) return &*it;
+    return nullptr;
+}
