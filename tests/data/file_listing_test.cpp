@@ -59,18 +59,23 @@ TEST(FileListing, AnEmptyFolderListsNoFiles) {
 
 TEST(FileListing, PausesAfterEachFullScreenAndTakesTheKey) {
     TempFolder folder;
-    for (int i = 10; i < 40; ++i) touch("F" + std::to_string(i) + ".DAT", 20);
-    // 3 heading lines, 30 files and the summary: one full screen, then the rest.
-    HeadlessSession s("\"x\"");
+    for (int i = 10; i < 60; ++i) touch("F" + std::to_string(i) + ".DAT", 20);
+    // 3 heading lines, 50 files and the summary: two full screens, then the rest.
+    HeadlessSession s("\"x\" \"{Down}\"");
     listDataFiles();
-    const TextScreen* paused = shownWith(s.display, 1, 25, "Press any key to continue . . .");
-    ASSERT_NE(paused, nullptr);
-    EXPECT_EQ(textAt(*paused, 1, 4, 7), "F10.DAT");
-    EXPECT_EQ(textAt(*paused, 1, 24, 7), "F30.DAT");
+    std::vector<const TextScreen*> pauses;
+    for (const auto& screen : s.display.textScreens) {
+        if (textAt(screen, 1, 25, 31) == "Press any key to continue . . .") pauses.push_back(&screen);
+    }
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(textAt(*pauses[0], 1, 4, 7), "F10.DAT");
+    EXPECT_EQ(textAt(*pauses[0], 1, 24, 7), "F30.DAT");
+    EXPECT_EQ(textAt(*pauses[1], 1, 1, 7), "F31.DAT");
+    EXPECT_EQ(textAt(*pauses[1], 1, 24, 7), "F54.DAT");
     EXPECT_EQ(s.display.keysLeft(), 0u);
     const TextScreen& sc = s.screen();
-    EXPECT_EQ(textAt(sc, 1, 23, 7), "F39.DAT");
-    EXPECT_THAT(trimmed(screenLine(sc, 24)), ::testing::MatchesRegex(" +30 file\\(s\\) +600 bytes"));
+    EXPECT_EQ(textAt(sc, 1, 23, 7), "F59.DAT");
+    EXPECT_THAT(trimmed(screenLine(sc, 24)), ::testing::MatchesRegex(" +50 file\\(s\\) +1000 bytes"));
     EXPECT_EQ(trimmed(screenLine(sc, 25)), "");
     EXPECT_EQ(sc.cursorRow, 25);
 }

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "data/editor_screen.h"
+#include "data_test_support.h"
+#include "shell/program.h"
+
+namespace {
+Pairs numbered(int n) {
+    Pairs p;
+    for (int i = 1; i <= n; ++i) p.push_back({i, -i});
+    return p;
+}
+
+void openEditorOn(const std::string& name, const Pairs& pairs) {
+    writePairs(name, pairs);
+    CurrentDataFile = name;
+    showEditorScreen();
+}
+
+std::string padded(const std::string& s, size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+
+TEST(EditorScreen, ShowsThePairsUnderTheHeadingAndTheKeysOnTheRedRows) {
+    TempFolder folder;
+    HeadlessSession s("\"{Esc}\"");
+    openEditorOn("E.DAT", {{1.5L, -2.25L}, {1e35L, -1e30L}, {0, 7}});
+    const TextScreen& sc = s.screen();
+    EXPECT_EQ(cellAt(sc, 23, 1).ch, 'X');
+    EXPECT_EQ(cellAt(sc, 65, 1).ch, 'Y');
+    for (int col : {1, 23, 80}) {
+        EXPECT_EQ(cellAt(sc, col, 1).bg, 2);
+        EXPECT_EQ(cellAt(sc, col, 1).fg, 0);
+    }
+    EXPECT_EQ(textAt(sc, 1, 2, 5), "(1)  ");
+    EXPECT_EQ(textAt(sc, 13, 2, 21), "1.500000000000000000 ");
+    EXPECT_EQ(textAt(sc, 55, 2, 21), "-2.250000000000000000");
+    EXPECT_EQ(cellAt(sc, 13, 2).fg, 14);
+    EXPECT_EQ(cellAt(sc, 13, 2).bg, 0);
+    // Values too long for their columns turn scientific instead of running on.
+    EXPECT_EQ(textAt(sc, 13, 3, 39), "1" + std::string(35, '0') + ".0 ");
+    EXPECT_EQ(textAt(sc, 55, 3, 26), "-1.0000000000000000E+0030 ");
+    EXPECT_EQ(textAt(sc, 1, 4, 5), "(3)  ");
+    EXPECT_EQ(textAt(sc, 13, 4, 20), "0.000000000000000000");
+    EXPECT_EQ(screenLine(sc, 5), std::string(80, ' '));
+    EXPECT_EQ(textAt(sc, 50, 22, 19), "ENTER   - EDIT PAIR");
+    EXPECT_EQ(textAt(sc, 50, 23, 16), "UP/DOWN - SCROLL");
+    EXPECT_EQ(textAt(sc, 50, 24, 14), "ESC     - EXIT");
+    for (int row : {22, 23, 24}) {
+        EXPECT_EQ(cellAt(sc, 1, row).bg, 4);
+        EXPECT_EQ(cellAt(sc, 80, row).bg, 4);
+    }
+    EXPECT_EQ(cellAt(sc, 50, 22).fg, 14);
+    EXPECT_EQ(cellAt(sc, 1, 25).bg, 0);
+}
+
+TEST(EditorScreen, CursorKeysScrollOnlyWithinTheFileWhenItHasMoreThanTwenty) {
+    TempFolder folder;
+    HeadlessSession s("\"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Esc}\"");
+    openEditorOn("E.DAT", numbered(25));
+    ASSERT_NE(shownWith(s.display, 1, 21, "(25)  "), nullptr);
+    EXPECT_EQ(textAt(*shownWith(s.display, 1, 21, "(25)  "), 1, 2, 5), "(6)  ");
+    EXPECT_EQ(shownWith(s.display, 1, 21, "(26)"), nullptr);
+    EXPECT_EQ(textAt(s.screen(), 1, 2, 5), "(1)  ");
+    EXPECT_EQ(textAt(s.screen(), 1, 21, 6), "(20)  ");
+
+    HeadlessSession t("\"{Down}{Down}{Esc}\"");
+    openEditorOn("F.DAT", numbered(20));
+    for (const auto& screen : t.display.textScreens) {
+        if (textAt(screen, 50, 22, 5) == "ENTER") {
+            EXPECT_EQ(textAt(screen, 1, 2, 5), "(1)  ");
+        }
+    }
+}
+
+TEST(EditorScreen, ReplacesAPairByNumberAndAppendsOnePastTheLast) {
+    TempFolder folder;
+    HeadlessSession s(
+        "\"{Enter}\" \"0{Enter}\" \"-1{Enter}\" \"5{Enter}\" \"x{Enter}\" \"2{Enter}\" \"7.5{Enter}\" \"abc{Enter}\""
+        "\"{Enter}\" \"4{Enter}\" \"1e2{Enter}\" \"-3{Enter}\" \"{Esc}\"");
+    openEditorOn("E.DAT", numbered(3));
+    EXPECT_EQ(readPairs("E.DAT"), (Pairs{{1, -1}, {7.5L, 0}, {3, -3}, {100, -3}}));
+    const TextScreen* asking = shownWith(s.display, 1, 22, "DATA PAIR # ");
+    ASSERT_NE(asking, nullptr);
+    EXPECT_EQ(cellAt(*asking, 1, 22).fg, 14);
+    EXPECT_EQ(cellAt(*asking, 1, 22).bg, 4);
+    EXPECT_TRUE(asking->cursorVisible);
+    const TextScreen& sc = s.screen();
+    EXPECT_EQ(textAt(sc, 13, 3, 20), "7.500000000000000000");
+    EXPECT_EQ(textAt(sc, 1, 5, 5), "(4)  ");
+    EXPECT_EQ(textAt(sc, 13, 5, 20), "100.0000000000000000");
+    EXPECT_EQ(padded(textAt(sc, 1, 22, 49), 49), std::string(49, ' '));
+    EXPECT_FALSE(sc.cursorVisible);
+}
+
+TEST(EditorScreen, AnEmptyFileTakesOnlyPairOneAndAFullFileGrowsPastTheLimit) {
+    TempFolder folder;
+    HeadlessSession s("\"{Enter}\" \"2{Enter}\" \"0{Enter}\" \"1{Enter}\" \"3{Enter}\" \"4{Enter}\" \"{Esc}\"");
+    openEditorOn("E.DAT", {});
+    EXPECT_EQ(readPairs("E.DAT"), (Pairs{{3, 4}}));
+
+    HeadlessSession t("\"{Enter}\" \"252{Enter}\" \"251{Enter}\" \"1{Enter}\" \"2{Enter}\" \"{Esc}\"");
+    openEditorOn("F.DAT", numbered(250));
+    Pairs pairs = readPairs("F.DAT");
+    ASSERT_EQ(pairs.size(), 251u);
+    EXPECT_EQ(pairs.back(), std::make_pair(1.0L, 2.0L));
+}
+
+TEST(EditorScreen, ShowsWhatTheFileHoldsAfterAnotherProgramShortenedIt) {
+    TempFolder folder;
+    HookedSession s("\"{Down}{Down}{Down}{Down}{Down}\" \"x\" \"{Esc}\"");
+    s.display.when = 6;
+    s.display.hook = [] { writePairs("E.DAT", numbered(3)); };
+    openEditorOn("E.DAT", numbered(25));
+    const TextScreen& sc = s.screen();
+    EXPECT_EQ(textAt(sc, 1, 2, 5), "(1)  ");
+    EXPECT_EQ(textAt(sc, 1, 4, 5), "(3)  ");
+    for (int row = 5; row <= 21; ++row) EXPECT_EQ(screenLine(sc, row), std::string(80, ' ')) << row;
+}
+
+TEST(EditorScreen, AFileThatCannotBeOpenedIsReportedAndStaysCurrent) {
+    TempFolder folder;
+    HeadlessSession s("\"x\"");
+    CurrentDataFile = "GONE.DAT";
+    showEditorScreen();
+    EXPECT_EQ(CurrentDataFile, "GONE.DAT");
+    const TextScreen* shown = shownWith(s.display, 1, 22, "CANNOT OPEN GONE.DAT");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(textAt(*shown, 1, 23, 21), "ERROR: FILE NOT FOUND");
+    EXPECT_EQ(cellAt(*shown, 1, 22).fg, 14);
+    EXPECT_EQ(cellAt(*shown, 1, 22).bg, 4);
+    EXPECT_TRUE(cellAt(*shown, 1, 22).blink);
+    EXPECT_FALSE(s.display.tones.empty());
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+}
+
+TEST(EditorScreen, APairThatCannotBeWrittenIsReportedAndTheEditorCloses) {
+    TempFolder folder;
+    std::filesystem::create_symlink("/dev/full", "FULL.DAT");
+    HeadlessSession s("\"{Enter}\" \"1{Enter}\" \"1{Enter}\" \"2{Enter}\" \"x\"");
+    CurrentDataFile = "FULL.DAT";
+    showEditorScreen();
+    const TextScreen* shown = shownWith(s.display, 1, 22, "PAIR 1 NOT SAVED: DISK WRITE ERROR");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(cellAt(*shown, 1, 22).blink);
+    EXPECT_FALSE(s.display.tones.empty());
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+}
+}  // namespace

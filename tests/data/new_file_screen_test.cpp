@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "data/new_file_screen.h"
+#include "data_test_support.h"
+#include "shell/program.h"
+
+namespace {
+// The screen starts in the colours the main menu leaves.
+void runFromMenu() {
+    drawMainMenu();
+    showNewFileScreen();
+}
+
+bool beeped(const HeadlessDisplay& d) {
+    return d.tones.size() >= 2 && d.tones.front() > 0 && d.tones.back() == 0;
+}
+
+TEST(NewFileScreen, AnEmptyNameLeavesNoFileCurrent) {
+    TempFolder folder;
+    HeadlessSession s("\"{Enter}\"");
+    CurrentDataFile = "OLD.DAT";
+    runFromMenu();
+    EXPECT_EQ(CurrentDataFile, "");
+    EXPECT_EQ(textAt(s.screen(), 21, 5, 18), "ENTER FILE NAME : ");
+    const Cell& c = cellAt(s.screen(), 21, 5);
+    EXPECT_EQ(c.fg, 12);
+    EXPECT_EQ(c.bg, 4);
+    EXPECT_EQ(cellAt(s.screen(), 80, 25).bg, 4);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
+TEST(NewFileScreen, StoresAndListsEveryTypedPairUntilAnEmptyY) {
+    TempFolder folder;
+    HeadlessSession s(
+        "\"DEMO{Enter}\" \"x\""
+        "\"1.5{Enter}\" \"-2.25{Enter}\""
+        "\"123.25{Enter}\" \"1e3{Enter}\""
+        "\"{Enter}\" \"7{Enter}\""          // an empty X is 0
+        "\"abc{Enter}\" \"   {Enter}\""     // neither is a number: both 0, entry goes on
+        "\"5{Enter}\" \"{Enter}\"");        // an empty Y ends it, without this X
+    runFromMenu();
+    EXPECT_EQ(CurrentDataFile, "DEMO.DAT");
+    EXPECT_EQ(readPairs("DEMO.DAT"), (Pairs{{1.5L, -2.25L}, {123.25L, 1000.0L}, {0.0L, 7.0L}, {0.0L, 0.0L}}));
+    EXPECT_EQ(fileBytes("DEMO.DAT").size(), 80u);
+
+    const TextScreen* intro = shownWith(s.display, 28, 12, "PRESS ANY KEY TO CONTINUE");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(textAt(*intro, 35, 1, 9), "TARQUENEL");
+    EXPECT_EQ(textAt(*intro, 19, 7, 12), "DATA ENTRY: ");
+    EXPECT_EQ(textAt(*intro, 19, 10, 43), "THE FILE EDITOR.ENTER BLANKS WHEN FINISHED.");
+    EXPECT_EQ(cellAt(*intro, 19, 8).fg, 14);
+    EXPECT_EQ(cellAt(*intro, 19, 8).bg, 1);
+    EXPECT_TRUE(cellAt(*intro, 28, 12).blink);
+    EXPECT_EQ(cellAt(*intro, 28, 12).fg, 15);
+
+    const TextScreen& sc = s.screen();
+    struct Row { int row; const char* x; const char* y; };
+    const Row rows[] = {
+        {2, "1) 1.500000000000000000", "-2.250000000000000000"},
+        {3, "2) 123.2500000000000000", "1000.000000000000000"},
+        {4, "3) 0.000000000000000000", "7.000000000000000000"},
+        {5, "4) 0.000000000000000000", "0.000000000000000000"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(textAt(sc, 26, r.row, 28), (std::string(r.x) + std::string(28, ' ')).substr(0, 28));
+        EXPECT_EQ(textAt(sc, 54, r.row, 27), (std::string(r.y) + std::string(27, ' ')).substr(0, 27));
+        EXPECT_EQ(cellAt(sc, 26, r.row).fg, 15);
+        EXPECT_EQ(cellAt(sc, 26, r.row).bg, 1);
+    }
+    EXPECT_EQ(textAt(sc, 6, 10, 15), "DATA PAIR 5    ");
+    EXPECT_EQ(cellAt(sc, 6, 10).fg, 14);
+    EXPECT_EQ(cellAt(sc, 4, 11).ch, 'X');
+    EXPECT_EQ(cellAt(sc, 4, 12).ch, 'Y');
+    EXPECT_EQ(cellAt(sc, 4, 11).fg, 4);
+    EXPECT_EQ(cellAt(sc, 4, 11).bg, 7);   // white has only its dim form as a background
+    EXPECT_EQ(cellAt(sc, 21, 12).bg, 0);  // the input field
+    EXPECT_EQ(cellAt(sc, 22, 12).bg, 1);
+}
+
+TEST(NewFileScreen, TheOverwriteQuestionTakesOnlyCapitalYOrN) {
+    TempFolder folder;
+    writePairs("OLD.DAT", {{1, 2}, {3, 4}});
+    HeadlessSession s("\"OLD{Enter}\" \"y\" \"{F1}\" \"n\" \"N\" \"{Enter}\"");
+    runFromMenu();
+    const TextScreen* asked = shownWith(s.display, 7, 11, "FILE WITH THAT NAME ALREADY EXISTS, WRITE OVER IT [Y/N] ? ");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(cellAt(*asked, 7, 11).fg, 12);
+    EXPECT_EQ(cellAt(*asked, 7, 11).bg, 4);
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+    EXPECT_EQ(CurrentDataFile, "");   // "N", then an empty name
+    EXPECT_EQ(fileBytes("OLD.DAT").size(), 40u);
+}
+
+TEST(NewFileScreen, YesEmptiesTheOldFileAndAnImmediateEndKeepsItEmptyAndCurrent) {
+    TempFolder folder;
+    writePairs("OLD.DAT", {{1, 2}, {3, 4}});
+    HeadlessSession s("\"OLD{Enter}\" \"Y\" \"x\" \"{Enter}\" \"{Enter}\"");
+    runFromMenu();
+    EXPECT_EQ(CurrentDataFile, "OLD.DAT");
+    EXPECT_TRUE(std::filesystem::exists("OLD.DAT"));
+    EXPECT_EQ(fileBytes("OLD.DAT").size(), 0u);
+}
+
+TEST(NewFileScreen, EntryEndsAfterTheLastPairAndTheListWrapsEveryTwentyFivePairs) {
+    TempFolder folder;
+    // Pair 1 has the longer Y text: its row must not keep a digit of it
+    // once pair 26 is listed there.
+    std::string script = "\"MANY{Enter}\" \"x\" \"1{Enter}\" \"-0.123456789012345678{Enter}\"";
+    for (int i = 2; i <= 250; ++i) script += " \"" + std::to_string(i) + "{Enter}" + std::to_string(i) + "{Enter}\"";
+    HeadlessSession s(script);   // a 251st prompt would run out of keys
+    runFromMenu();
+    Pairs pairs = readPairs("MANY.DAT");
+    ASSERT_EQ(pairs.size(), 250u);
+    EXPECT_EQ(pairs[249], std::make_pair(250.0L, 250.0L));
+    const TextScreen& sc = s.screen();
+    EXPECT_EQ(textAt(sc, 26, 1, 25), "250) 250.0000000000000000");
+    EXPECT_EQ(textAt(sc, 26, 25, 25), "249) 249.0000000000000000");
+    EXPECT_EQ(textAt(sc, 26, 2, 25), "226) 226.0000000000000000");
+    EXPECT_EQ(textAt(sc, 54, 2, 27), "226.0000000000000000       ");
+    EXPECT_EQ(CurrentDataFile, "MANY.DAT");
+}
+
+TEST(NewFileScreen, AFileThatCannotBeCreatedIsReportedAndLeavesNoFileCurrent) {
+    struct Case { const char* typed; const char* name; const char* reason; };
+    const Case cases[] = {
+        {"BAD", "BAD.DAT", "ERROR: FILE ACCESS DENIED"},      // a folder of that name
+        {"NONE/X", "NONE/X.DAT", "ERROR: PATH NOT FOUND"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TempFolder folder;
+        std::filesystem::create_directory("BAD.DAT");
+        HeadlessSession s(std::string("\"") + c.typed + "{Enter}\" \"x\"");
+        runFromMenu();
+        EXPECT_EQ(CurrentDataFile, "");
+        const TextScreen* shown = shownWith(s.display, 7, 11, std::string("CANNOT CREATE FILE ") + c.name);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(textAt(*shown, 7, 12, static_cast<int>(std::string(c.reason).size())), c.reason);
+        EXPECT_TRUE(cellAt(*shown, 7, 11).blink);
+        EXPECT_EQ(cellAt(*shown, 7, 11).fg, 12);
+        EXPECT_EQ(cellAt(*shown, 7, 11).bg, 4);
+        EXPECT_TRUE(beeped(s.display));
+        EXPECT_EQ(s.display.keysLeft(), 0u);
+        EXPECT_TRUE(std::filesystem::is_directory("BAD.DAT"));
+    }
+}
+
+TEST(NewFileScreen, APairThatCannotBeWrittenIsReportedAndNotListed) {
+    TempFolder folder;
+    std::filesystem::create_symlink("/dev/full", "FULL.DAT");   // every write: disk full
+    HeadlessSession s("\"FULL{Enter}\" \"Y\" \"x\" \"1{Enter}\" \"2{Enter}\" \"x\"");
+    runFromMenu();
+    const TextScreen* shown = shownWith(s.display, 2, 14, "PAIR 1 NOT SAVED:");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(textAt(*shown, 2, 15, 16), "DISK WRITE ERROR");
+    EXPECT_TRUE(cellAt(*shown, 2, 14).blink);
+    EXPECT_EQ(cellAt(*shown, 2, 14).fg, 15);
+    EXPECT_EQ(cellAt(*shown, 2, 14).bg, 1);
+    EXPECT_EQ(textAt(*shown, 26, 2, 10), std::string(10, ' '));
+    EXPECT_TRUE(beeped(s.display));
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+    EXPECT_EQ(CurrentDataFile, "FULL.DAT");
+}
+
+TEST(NewFileScreen, AFileRemovedDuringEntryKeepsNothingReportedAsSaved) {
+    TempFolder folder;
+    // Keys: DEMO Enter (5), the instructions (1), pair 1 (4); the file goes
+    // away just before pair 2 is typed.
+    HookedSession s("\"DEMO{Enter}\" \"x\" \"1{Enter}2{Enter}\" \"3{Enter}4{Enter}\" \"x\"");
+    s.display.when = 11;
+    s.display.hook = [] { std::filesystem::remove("DEMO.DAT"); };
+    runFromMenu();
+    EXPECT_EQ(textAt(s.screen(), 26, 2, 4), "1) 1");
+    const TextScreen* shown = shownWith(s.display, 2, 14, "PAIR 2 NOT SAVED:");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(textAt(*shown, 2, 15, 14), "FILE NOT FOUND");
+    EXPECT_EQ(textAt(*shown, 26, 3, 10), std::string(10, ' '));
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+}
+}  // namespace
