@@ -1,0 +1,10 @@
+#pragma once
+// The PC's character set (code page 437) and Unicode.
+#include <cstdint>
+
+// The character a PC showed for byte b (0 shows as a blank).
+uint32_t cp437ToUnicode(unsigned char b);
+// The byte for a Unicode character, or -1 when code page 437 has none.
+int unicodeToCp437(uint32_t codePoint);
+// Appends the UTF-8 form of byte b's character; returns the byte count.
+int appendCp437Utf8(unsigned char b, char* out);
