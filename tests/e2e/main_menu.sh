@@ -22,6 +22,7 @@ fail() {
 cat > "$WORK/run.sh" <<'EOF'
 #!/bin/sh
 cd "$1" || exit 1
+ulimit -c 0
 stty -g > before
 sh -c 'echo $$ > pid; exec "$0" --terminal' "$2"
 code=$?
@@ -131,7 +132,7 @@ for key in Escape C-c; do
 done
 
 # 3. Signals while the menu waits: the terminal comes back all the same.
-for sig in TERM HUP INT QUIT; do
+for sig in TERM HUP INT QUIT SEGV ABRT FPE BUS; do
     start ""
     reach_menu
     kill -"$sig" "$(cat "$DIR/pid")"
