@@ -1,0 +1,23 @@
+#pragma once
+// The fitted curve as a polyline: the two family plotters and the polynomial
+// sweep. Every point reaches the device through plotMoveTo / plotLineTo.
+#include "fitting/polynomial.h"
+
+// Sweeps longer than this many points, and grid walks longer than the
+// bound in grid.h, are drawn at the density a pixel can show.
+constexpr long double MaxExactSweepPoints = 32768;
+constexpr long double SweepSamplesPerPixel = 16;
+
+void plotCurveFamily1(const long double k[16], long double pole1, long double pole2,
+                      long double xMin, long double xMax, long double scaleX, long double scaleY,
+                      long double yMin, long double xStep);
+void plotCurveFamily2(const long double k[16], long double pole1,
+                      long double xMin, long double xMax, long double scaleX, long double scaleY,
+                      long double yMin, long double xStep);
+// The sweep after the dispatch's far-left move (polynomialFarLeftMove).
+// alongXRange opens the sweep with a move at curveStartX.
+void plotPolynomialSweep(const long double coef[MaxPolyCoefficients + 1], int count,
+                         long double curveStartX, long double xMin, long double xMax,
+                         long double scaleX, long double scaleY, long double yMin,
+                         long double xStep, bool alongXRange);
+void polynomialFarLeftMove();

@@ -1,0 +1,80 @@
+#include "graph/graph_view.h"
+#include <cmath>
+#include "fitting/safeguards.h"
+
+GraphView TheGraphView;
+int16_t CurveColor = 10;
+
+namespace {
+struct EquationEntry {
+    char key;
+    const char* text;
+};
+// In the record's order of equations, not in menu order.
+constexpr EquationEntry Equations[16] = {
+    {'3', "Y=A*e^(B*X)"},       {'1', "Y=A+B*X"},
+    {'2', "Y=A*X^B"},           {'6', "Y=A+B*X^1+C*X^2+D*X^3+E*X^4..."},
+    {'4', "Y=A+B*LN(X)"},       {'7', "Y=A+B/X"},
+    {'8', "Y=A*X^(B/X)"},       {'9', "Y=A*e^(B/X)"},
+    {'B', "Y=A*B^X"},           {'A', "Y=1/(A+B*LN(X))"},
+    {'D', "Y=X/(A+B*X)"},       {'F', "Y=A^(B/X)"},
+    {'E', "Y=1/(A+B*X+C*X^2)"}, {'C', "Y=A*X^(B*X)"},
+    {'G', "Y=1/(A+B*X)"},       {'5', "Y=A+B*X+C*X^2"},
+};
+
+bool usableMagnitude(long double v) { return std::isfinite(v) && v > 0; }
+}  // namespace
+
+int equationIndex(char modelKey) {
+    for (int i = 0; i < 16; ++i)
+        if (Equations[i].key == modelKey) return i;
+    return -1;
+}
+
+void measureData(const long double X[], const long double Y[], int n,
+                 long double& minX, long double& maxAbsX, long double& maxAbsY) {
+    // A data file may hold NaN or infinities; they would make the whole view
+    // undefined, so the window is measured on the finite values only.
+    bool haveX = false, haveY = false;
+    minX = 0;
+    maxAbsX = 0;
+    maxAbsY = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (std::isfinite(X[i])) {
+            if (!haveX || X[i] < minX) minX = X[i];
+            if (!haveX || fabsl(X[i]) > maxAbsX) maxAbsX = fabsl(X[i]);
+            haveX = true;
+        }
+        if (std::isfinite(Y[i])) {
+            if (!haveY || fabsl(Y[i]) > maxAbsY) maxAbsY = fabsl(Y[i]);
+            haveY = true;
+        }
+    }
+}
+
+void initGraphView(int16_t graphMode, long double minX, long double maxAbsX, long double maxAbsY,
+                   GraphView& view) {
+    view = GraphView{};
+    for (int i = 0; i < 16; ++i) view.equationTexts[i] = Equations[i].text;
+    view.coefficientLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    view.graphMode = graphMode;
+    // All-zero ordinates (or abscissas) would give a zero visible height and
+    // an infinite scale: such data are shown as if their magnitude were 1.
+    if (!usableMagnitude(maxAbsX)) maxAbsX = 1;
+    if (!usableMagnitude(maxAbsY)) maxAbsY = 1;
+    view.halfRangeX = view.baseHalfRangeX = 1.25L * maxAbsX;
+    view.halfRangeY = view.baseHalfRangeY = 1.25L * maxAbsY;
+    view.cursorStepX = maxAbsX / 3;
+    view.cursorStepY = maxAbsY / 3;
+    view.minX = std::isfinite(minX) ? minX : 0;
+}
+
+int32_t pixelColumn(long double scaledOffset) { return clampedRound(scaledOffset); }
+
+int32_t pixelRow(int maxY, long double scaledHeight) {
+    // MaxY minus a saturated height can leave the 32-bit range.
+    int64_t row = static_cast<int64_t>(maxY) - clampedRound(scaledHeight);
+    if (row > 2147483647) return 2147483647;
+    if (row < -2147483647) return -2147483647;
+    return static_cast<int32_t>(row);
+}

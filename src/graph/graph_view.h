@@ -1,0 +1,65 @@
+#pragma once
+// The one state record of the graph screen: view window, display toggles,
+// fit results and overlay texts. Filled afresh on every entry of the graph.
+#include <cstdint>
+#include <string>
+#include "fitting/polynomial.h"
+
+constexpr int GraphTextLength = 30;
+
+struct GraphView {
+    std::string equationText;                  // at most 30 characters
+    std::string fitTitle;                      // at most 30 characters
+    std::string equationTexts[16];             // exponential, linear, power, ... quadratic
+    int32_t zeroCoordinate = 0;
+    char modelKey = 0;
+    int16_t screenMargin = 0;
+    int16_t lineThickness = 1;
+    int16_t polyCoefficientCount = 0;
+    int16_t graphMode = 0;
+    int16_t pointCount = 0;
+    long double aspectRatio = 0;
+    long double centerX = 0, centerY = 0;
+    long double baseHalfRangeX = 0, baseHalfRangeY = 0;
+    long double halfRangeX = 0, halfRangeY = 0;
+    long double coefA = 0, coefB = 0, coefC = 0;
+    long double correlation = 0;
+    long double polyCoefficients[MaxPolyCoefficients + 1] = {};   // 1..20
+    long double cursorStepX = 0, cursorStepY = 0;
+    long double stepRefinement = 1;
+    long double gridExponentShiftX = -1, gridExponentShiftY = -1;
+    long double scaleX = 0, scaleY = 0;
+    long double zoom = 1;
+    long double minX = 0;
+    bool equalScales = false;
+    bool fullScale = false;
+    bool alongXRange = false;
+    bool halveGridX = false, halveGridY = false;
+    bool thickLines = true;
+    bool compareRequested = false;
+    bool zoomWindow = false;
+    bool showGrid = true;
+    bool circlePoints = true;
+    bool showLabels = true;
+    bool showTitles = true;
+    std::string coefficientLetters;            // at most 28 characters
+};
+
+// The program's one graph view, and the curve colour that outlives it.
+extern GraphView TheGraphView;
+extern int16_t CurveColor;
+
+// Index of a model key's equation in equationTexts; -1 outside the catalogue.
+int equationIndex(char modelKey);
+void initGraphView(int16_t graphMode, long double minX, long double maxAbsX, long double maxAbsY,
+                   GraphView& view);
+// The extents initGraphView needs, over pairs 1..n, skipping values that are
+// not finite. Magnitudes fall back to 1 when none is left or all are 0.
+void measureData(const long double X[], const long double Y[], int n,
+                 long double& minX, long double& maxAbsX, long double& maxAbsY);
+
+// Pixel conversions of the graph: a column from (x - xMin) * scaleX, a row
+// from MaxY and (y - yMin) * scaleY. Both saturate instead of overflowing;
+// NaN gives what clampedRound gives it.
+int32_t pixelColumn(long double scaledOffset);
+int32_t pixelRow(int maxY, long double scaledHeight);
