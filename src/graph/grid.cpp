@@ -32,8 +32,8 @@ long double nearestExponent(long double halfRange) { return roundl(decimalLog(fa
 // The multiples start + dir * k * spacing, k = 1, 2, ..., drawn while the one
 // before lies short of end; this is the upward (dir +1) or downward (dir -1)
 // walk. A short walk adds the spacing up as it goes, so the values carry
-// their accumulated rounding; a longer one visits only the multiples near
-// the screen, and no more than one per pixel when they are denser than that.
+// their accumulated rounding. A longer one covers the view with more
+// multiples than it has pixels: one is drawn at each pixel position.
 template <class Draw>
 void walk(const Axis& a, long double start, long double end, long double spacing, int dir, Draw draw) {
     long double steps = (dir > 0 ? end - start : start - end) / spacing;
@@ -57,11 +57,6 @@ void walk(const Axis& a, long double start, long double end, long double spacing
     kLo = fmaxl(kLo, 1);
     kHi = fminl(kHi, lastK);
     if (!(kLo <= kHi)) return;
-    if (kHi - kLo <= MaxExactGridSteps) {
-        long count = static_cast<long>(kHi - kLo);
-        for (long n = 0; n <= count; ++n) draw(start + dir * (kLo + n) * spacing);
-        return;
-    }
     int32_t previous = 0;
     bool any = false;
     for (long double p = p1; p <= p2; p += 1) {
