@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include "data/data_file.h"
+#include "graph/graph_recording.h"
+#include "graph/graph_screen.h"
+#include "graph/graph_view.h"
+#include "test_support.h"
+
+namespace {
+void linearData() {
+    DataSet = PairSet{};
+    for (int i = 1; i <= 4; ++i) DataSet.x[i] = i, DataSet.y[i] = 2 + 3 * i;
+    DataSet.count = 4;
+}
+
+Calls runScreen(const std::string& keys, char model = '1') {
+    HeadlessSession s(keys);
+    linearData();
+    Calls calls = recorded([&] { runGraphScreen(model); });
+    EXPECT_FALSE(graphicsVisible());
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+    return calls;
+}
+
+int frames(const Calls& calls) { return static_cast<int>(only(calls, "clearDevice").size()); }
+}  // namespace
+
+TEST(GraphScreen, LeaveKeysAndRedraws) {
+    for (const char* key : {"{Ctrl-C}", "{Esc}", "Q", " "}) {
+        Calls calls = runScreen(std::string("\"") + key + "\"");
+        EXPECT_EQ(frames(calls), 1) << key;
+        EXPECT_EQ(calls.front().op, "detectAdapter");
+        EXPECT_EQ(calls.back().op, "leaveGraphMode");
+    }
+    // Ordinary keys outside the table wait on without a redraw; an extended
+    // key redraws.
+    EXPECT_EQ(frames(runScreen("\"q\" \"a\" \"{Esc}\"")), 1);
+    EXPECT_EQ(frames(runScreen("\"{Up}\" \"{F1}\" \"{Esc}\"")), 3);
+}
+
+TEST(GraphScreen, ReentryStartsAfreshButKeepsTheCurveColour) {
+    runScreen("\"{Esc}\"");
+    TheGraphView.zoom = 8;
+    TheGraphView.centerX = 3;
+    TheGraphView.showGrid = false;
+    CurveColor = 12;
+    Calls calls = runScreen("\"{Esc}\"", 'G');
+    CurveColor = 10;
+    EXPECT_EQ(TheGraphView.zoom, 1);
+    EXPECT_EQ(TheGraphView.centerX, 0);
+    EXPECT_TRUE(TheGraphView.showGrid);
+    EXPECT_EQ(TheGraphView.fitTitle, "Reciprocal Line");
+    bool curveColour = false;
+    for (const GraphicsCall& c : calls) curveColour = curveColour || (c.op == "setColor" && c.args[0] == 12);
+    EXPECT_TRUE(curveColour);
+    EXPECT_EQ(DataSet.count, 4);   // the data set is left as it was
+}
