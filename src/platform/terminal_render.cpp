@@ -1,5 +1,9 @@
 #include "platform/terminal_render.h"
+#include <cstring>
 #include "platform/cp437.h"
+
+// Rows are compared whole, so a cell must have no padding.
+static_assert(sizeof(Cell) == 4);
 
 namespace {
 // ANSI numbers colours red, green, yellow, blue...; the PC blue, green, cyan, red...
@@ -120,6 +124,7 @@ void renderTextScreen(const TextScreen* previous, const TextScreen& next, bool t
     };
 
     for (int r = 0; r < ScreenRows; ++r) {
+        if (!full && std::memcmp(next.cells[r], previous->cells[r], sizeof next.cells[r]) == 0) continue;
         for (int c = 0; c < ScreenColumns; ++c) {
             const Cell& cell = next.cells[r][c];
             if (!full && cell == previous->cells[r][c]) continue;

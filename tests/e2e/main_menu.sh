@@ -108,6 +108,12 @@ T send-keys -t "$PANE" x a Q F1 F9 Up Down Left Right Home End Tab Space 3 5 7
 T send-keys -t "$PANE" -l '!'
 sleep 0.5
 [ "$(colours)" = "$BEFORE" ] || fail "keys that do nothing changed the menu"
+# A terminal too small for the screen shows a notice; enlarged, the menu is back.
+T resize-window -t "$PANE" -x 70 -y 20
+wait_for "needs an 80 x 25 terminal; this one is 70 x 20"
+T resize-window -t "$PANE" -x 100 -y 30
+wait_for "CREATE NEW DATA FILE"
+[ "$(colours)" = "$BEFORE" ] || fail "the menu is not repainted whole after a resize"
 T send-keys -t "$PANE" 6
 wait_exit
 [ "$(cat "$DIR/exitcode")" = 0 ] || fail "'6': exit code $(cat "$DIR/exitcode")"
