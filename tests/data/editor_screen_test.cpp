@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include "data/editor_screen.h"
 #include "data_test_support.h"
@@ -51,6 +53,39 @@ TEST(EditorScreen, ShowsThePairsUnderTheHeadingAndTheKeysOnTheRedRows) {
     }
     EXPECT_EQ(cellAt(sc, 50, 22).fg, 14);
     EXPECT_EQ(cellAt(sc, 1, 25).bg, 0);
+}
+
+// One 80-bit value from its raw significand and sign-and-exponent fields.
+std::string rawValue(unsigned long long significand, unsigned exponentField) {
+    std::string bytes;
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((significand >> (8 * i)) & 0xFF);
+    bytes += static_cast<char>(exponentField & 0xFF);
+    bytes += static_cast<char>(exponentField >> 8);
+    return bytes;
+}
+
+TEST(EditorScreen, ShowsAnyBitPatternOfAFileWithinItsRow) {
+    TempFolder folder;
+    {
+        std::ofstream out("ODD.DAT", std::ios::binary);
+        out << rawValue(0x8000000000000000ULL, 0x7FFF) << rawValue(0x8000000000000000ULL, 0xFFFF)   // +INF, -INF
+            << rawValue(0xC000000000000000ULL, 0x7FFF) << rawValue(0x4000000000000001ULL, 0x7FFF)   // NaN, pseudo-NaN
+            << rawValue(0x4000000000000000ULL, 0x4000) << rawValue(1, 0)                            // unnormal, denormal
+            << rawValue(~0ULL, 0x7FFE) << rawValue(~0ULL, 0xFFFE);                                  // largest finite
+    }
+    HeadlessSession s("\"{Esc}\"");
+    CurrentDataFile = "ODD.DAT";
+    showEditorScreen();
+    const TextScreen& sc = s.screen();
+    EXPECT_EQ(textAt(sc, 13, 2, 4), "INF ");
+    EXPECT_EQ(textAt(sc, 55, 2, 5), "-INF ");
+    EXPECT_EQ(textAt(sc, 13, 3, 4), "NAN ");
+    EXPECT_EQ(textAt(sc, 55, 3, 4), "NAN ");
+    EXPECT_EQ(textAt(sc, 55, 4, 20), "0.000000000000000000");
+    EXPECT_THAT(textAt(sc, 13, 5, 27), ::testing::MatchesRegex(" 1\\.189731495357231[0-9][0-9]E\\+4932 "));
+    EXPECT_EQ(textAt(sc, 55, 5, 26), "-1.1897314953572318E+4932 ");
+    for (int row = 2; row <= 5; ++row) EXPECT_EQ(textAt(sc, 1, row, 5), "(" + std::to_string(row - 1) + ")  ");
+    EXPECT_EQ(screenLine(sc, 6), std::string(80, ' '));
 }
 
 TEST(EditorScreen, CursorKeysScrollOnlyWithinTheFileWhenItHasMoreThanTwenty) {
