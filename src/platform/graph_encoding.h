@@ -1,12 +1,25 @@
 #pragma once
 // Turning the framebuffer into what a terminal can show.
+#include <cstdint>
 #include <string>
+#include <vector>
 #include "platform/framebuffer.h"
 
-// Sixel image of the frame scaled to width x height pixels.
+// Sixel image of the frame scaled to width x height pixels. Enlarging
+// repeats pixels; shrinking keeps thin lines: a pixel merged with its
+// neighbour shows the drawn colour rather than the background.
 std::string encodeSixel(const Framebuffer& frame, int width, int height);
 // Kitty graphics protocol: the frame as image `id`, replacing an earlier
-// image of that id, shown over columns x rows cells.
+// image of that id, shown over columns x rows cells from the cursor, which
+// stays where it is.
 std::string encodeKitty(const Framebuffer& frame, int id, int columns, int rows);
-// Unicode symbols with colours, columns x rows cells (chafa).
-std::string encodeSymbols(const Framebuffer& frame, int columns, int rows);
+
+// Unicode symbols with colours, columns x rows cells (chafa), rows separated
+// by CR LF, so it starts at the cursor in column 1; ends with colours reset.
+enum class SymbolColours { Ansi16, Indexed256, TrueColour };
+std::string encodeSymbols(const Framebuffer& frame, int columns, int rows, SymbolColours colours);
+std::string encodeSymbols(const Framebuffer& frame, int columns, int rows);   // true colour
+
+// The frame at width x height by the sixel encoder's scaling rule, one
+// colour number per pixel, row by row.
+std::vector<uint8_t> scaleFrame(const Framebuffer& frame, int width, int height);
