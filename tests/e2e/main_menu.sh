@@ -123,8 +123,9 @@ screen | grep -qF "Version 3.15  January 28 1993" || fail "'6': no closing scree
 [ "$(screen | sed -n 21p)" = "EXIT=0" ] || fail "'6': the output after the end is not at row 21"
 [ "$(screen | sed -n 1p)" = "                             TARQUENEL" ] || fail "'6': closing screen not at the top"
 
-# 2. Escape and Ctrl-C end it the same way; 24-bit colours where announced.
-for key in Escape C-c; do
+# 2. Escape, Ctrl-C and the keypad's 6 end it the same way; 24-bit colours
+# where announced.
+for key in Escape C-c KP6; do
     start "COLORTERM=truecolor"
     reach_menu
     [ "$key" = Escape ] && expect_sgr " (1) CREATE NEW DATA FILE" '38;2;255;255;85m'
