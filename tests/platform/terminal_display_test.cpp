@@ -1,0 +1,208 @@
+// The terminal display on a pseudo-terminal: a child process owns the
+// display (its controlling terminal is the pty), the test plays the terminal.
+#include "platform/terminal_display.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace {
+struct Result {
+    int event = -1, code = -1, scan = -1;
+    long waitedMs = -1;
+};
+
+class PtyTerminal {
+public:
+    // body runs in the child with a started display and writes Results.
+    template <typename Body>
+    void run(Body body) {
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            ::close(out[0]);
+            setenv("TERM", "xterm-256color", 1);
+            unsetenv("TMUX");
+            unsetenv("COLORTERM");
+            unsetenv("TERM_PROGRAM");
+            auto display = createTerminalDisplay(TerminalGraphics::Auto);
+            if (!display->start()) _exit(10);
+            body(*display, out[1]);
+            TextScreen last;
+            for (int c = 0; c < 5; ++c) last.cells[0][c].ch = static_cast<unsigned char>("BYE!!"[c]);
+            last.cursorColumn = 1;
+            last.cursorRow = 2;
+            display->stop(last, true);
+            _exit(0);
+        }
+        ::close(out[1]);
+        results_ = out[0];
+    }
+    ~PtyTerminal() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) ::close(master_);
+        if (results_ >= 0) ::close(results_);
+    }
+
+    // Reads what the program wrote until `text` appears (2 s at most).
+    bool readUntil(const std::string& text) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (output.find(text) == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+            char buffer[4096];
+            ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            output.append(buffer, static_cast<size_t>(n));
+        }
+        return true;
+    }
+    void drain(int waitMs) {
+        pollfd p{master_, POLLIN, 0};
+        while (poll(&p, 1, waitMs) > 0) {
+            char buffer[4096];
+            ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) return;
+            output.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    void type(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    bool result(Result& r) {
+        return ::read(results_, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    }
+    int exitStatus() {
+        int status = 0;
+        // Drain the output so the child never blocks writing, and after it
+        // ended take what is still buffered.
+        while (waitpid(pid_, &status, WNOHANG) == 0) drain(50);
+        pid_ = -1;
+        drain(0);
+        return status;
+    }
+
+    pid_t pid() const { return pid_; }
+    int master() const { return master_; }
+    std::string output;
+
+private:
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int results_ = -1;
+};
+
+long msSince(std::chrono::steady_clock::time_point t) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+
+void waitAndReport(Display& d, int timeoutMs, int fd) {
+    Result r;
+    PcKey key;
+    auto t = std::chrono::steady_clock::now();
+    DisplayEvent e = d.waitEvent(timeoutMs, key);
+    r.event = static_cast<int>(e);
+    r.code = key.code;
+    r.scan = key.scan;
+    r.waitedMs = msSince(t);
+    (void)!::write(fd, &r, sizeof r);
+}
+
+TEST(TerminalDisplayPty, AnswersToQueriesNeverBecomeKeys) {
+    PtyTerminal t;
+    t.run([](Display& d, int fd) {
+        waitAndReport(d, 2000, fd);
+        waitAndReport(d, 200, fd);   // nothing else may be queued
+    });
+    ASSERT_TRUE(t.readUntil("\x1b[c")) << "no device attributes query";
+    EXPECT_NE(t.output.find("\x1b[?1049h"), std::string::npos) << "not on the alternate screen";
+    t.type("\x1b[4;480;640t\x1b[?62;4;22cq");
+    Result r;
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(r.event, static_cast<int>(DisplayEvent::Key));
+    EXPECT_EQ(r.code, 'q');
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(r.event, static_cast<int>(DisplayEvent::None));
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(TerminalDisplayPty, LoneEscWaitsForSilenceSplitArrowDoesNot) {
+    PtyTerminal t;
+    t.run([](Display& d, int fd) {
+        waitAndReport(d, -1, fd);
+        waitAndReport(d, -1, fd);
+    });
+    ASSERT_TRUE(t.readUntil("\x1b[c"));
+    t.type("\x1b[?1;2c");
+    t.type("\x1b");
+    Result r;
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(r.code, 27);
+    EXPECT_GE(r.waitedMs, 45) << "Esc reported before the silence";
+    t.type("\x1b");
+    usleep(10000);
+    t.type("[A");
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.scan, 72);
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
+    PtyTerminal t;
+    t.run([](Display& d, int fd) {
+        TextScreen s;
+        for (int c = 0; c < 5; ++c) s.cells[2][c].ch = static_cast<unsigned char>("HELLO"[c]);
+        s.cursorVisible = false;
+        d.presentText(s);
+        d.presentText(s);   // unchanged: nothing more is written
+        waitAndReport(d, -1, fd);
+    });
+    ASSERT_TRUE(t.readUntil("\x1b[c"));
+    t.type("\x1b[?1;2c");
+    ASSERT_TRUE(t.readUntil("HELLO"));
+    std::string before = t.output;
+    t.type("x");
+    Result r;
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(t.exitStatus(), 0);
+    EXPECT_EQ(t.output.find("HELLO", before.find("HELLO") + 1), std::string::npos) << "the screen was sent twice";
+    size_t leave = t.output.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_NE(t.output.find("BYE!!", leave), std::string::npos) << "closing screen not printed after leaving";
+}
+
+// Every way out by signal gives the terminal back, then dies of the signal.
+TEST(TerminalDisplayPty, SignalsRestoreTheTerminal) {
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+        PtyTerminal t;
+        t.run([](Display& d, int fd) { waitAndReport(d, -1, fd); });
+        ASSERT_TRUE(t.readUntil("\x1b[c"));
+        termios raw{};
+        ASSERT_EQ(tcgetattr(t.master(), &raw), 0);
+        EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG)) << sig;
+        EXPECT_FALSE(raw.c_iflag & IXON) << sig;
+        t.type("\x1b[?1;2c");
+        kill(t.pid(), sig);
+        ASSERT_TRUE(t.readUntil("\x1b[?1049l")) << sig;
+        int status = t.exitStatus();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+        termios after{};
+        ASSERT_EQ(tcgetattr(t.master(), &after), 0);
+        EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG)) << sig;
+        EXPECT_TRUE(after.c_iflag & IXON) << sig;
+    }
+}
+}  // namespace
