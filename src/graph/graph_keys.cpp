@@ -1,19 +1,139 @@
 #include "graph/graph_keys.h"
+#include "graph/coefficient_screen.h"
+#include "graph/hotkey_help.h"
+#include "graph/value_calculation.h"
 #include "platform/console.h"
 
-void handleGraphKey(GraphView&, int16_t&, bool& leave) {
+namespace {
+constexpr long double ZoomInLimit = 100000;    // from 1 the last Z reaches 131072
+constexpr long double ZoomOutLimit = 16000;    // the last z reaches 1/16384
+constexpr int MarginStep = 10;
+constexpr int MaxMargin = 130;
+
+// Both resets share this part; the entry state differs from it on purpose
+// (grid shifts -1 and cursor steps a third of the data's magnitude there).
+void resetView(GraphView& v) {
+    v.gridExponentShiftX = v.gridExponentShiftY = 0;
+    v.stepRefinement = 1;
+    v.zoom = 1;
+    v.centerX = v.centerY = 0;
+    v.cursorStepX = v.baseHalfRangeX / 3;
+    v.cursorStepY = v.baseHalfRangeY / 3;
+    v.halfRangeX = v.baseHalfRangeX;
+    v.halfRangeY = v.baseHalfRangeY;
+    v.fullScale = false;
+}
+
+void pan(GraphView& v, int dx, int dy) {
+    v.centerX = v.centerX + dx * (v.cursorStepX / 3);
+    v.centerY = v.centerY + dy * (v.cursorStepY / 3);
+}
+
+// Acts on an ordinary key; false for a key outside the table.
+bool ordinaryKey(int key, GraphView& v, bool& leave) {
+    bool gridShown = v.showGrid || v.showLabels;
+    switch (key) {
+    case 3: case 27: case 'Q': case ' ': leave = true; break;
+    case 'Z':
+        if (v.zoom < ZoomInLimit) {
+            v.zoom = v.zoom * 2;
+            v.cursorStepX = v.cursorStepX * 0.5L;
+            v.cursorStepY = v.cursorStepY * 0.5L;
+        }
+        break;
+    case 'z':
+        if (1 / v.zoom < ZoomOutLimit) {
+            v.zoom = v.zoom * 0.5L;
+            v.cursorStepX = v.cursorStepX * 2;
+            v.cursorStepY = v.cursorStepY * 2;
+        }
+        break;
+    case 'X': v.halfRangeX = v.halfRangeX * 2; break;
+    case 'x': v.halfRangeX = v.halfRangeX * 0.5L; break;
+    case 'Y':
+        if (v.equalScales) v.halfRangeX = v.halfRangeX * 2;
+        else v.halfRangeY = v.halfRangeY * 2;
+        break;
+    case 'y': v.halfRangeY = v.halfRangeY * 0.5L; break;
+    case '+': v.stepRefinement = v.stepRefinement * 2; break;
+    case '-': v.stepRefinement = 1; break;
+    case 'E': v.stepRefinement = 64; break;
+    case '[': v.cursorStepX = v.cursorStepX * 0.5L; break;
+    case ']': v.cursorStepX = v.cursorStepX * 2; break;
+    case '{': v.cursorStepY = v.cursorStepY * 0.5L; break;
+    case '}': v.cursorStepY = v.cursorStepY * 2; break;
+    case '(':
+        if (v.screenMargin + MarginStep <= MaxMargin) v.screenMargin += MarginStep;
+        else v.screenMargin = MaxMargin;
+        break;
+    case ')':
+        if (v.screenMargin - MarginStep >= 0) v.screenMargin -= MarginStep;
+        else v.screenMargin = 0;
+        break;
+    case '/': v.halveGridX = !v.halveGridX; break;
+    case '?': v.halveGridY = !v.halveGridY; break;
+    case ',': if (gridShown) v.gridExponentShiftX = v.gridExponentShiftX - 1; break;
+    case '.': if (gridShown) v.gridExponentShiftX = v.gridExponentShiftX + 1; break;
+    case '<': if (gridShown) v.gridExponentShiftY = v.gridExponentShiftY - 1; break;
+    case '>': if (gridShown) v.gridExponentShiftY = v.gridExponentShiftY + 1; break;
+    case 'D': v.compareRequested = true; break;
+    case 'F': v.fullScale = !v.fullScale; break;
+    case '8': pan(v, 0, +1); break;
+    case '2': pan(v, 0, -1); break;
+    case '6': pan(v, +1, 0); break;
+    case '4': pan(v, -1, 0); break;
+    case '9': pan(v, +1, +1); break;
+    case '1': pan(v, -1, -1); break;
+    case '7': pan(v, -1, +1); break;
+    case '3': pan(v, +1, -1); break;
+    case 'R':
+        resetView(v);
+        v.equalScales = false;
+        v.halveGridX = v.halveGridY = false;
+        break;
+    case 'V': showValueCalculation(v); break;
+    case 'C': showCoefficients(v); break;
+    case 'H': showHotkeyHelp(v.graphMode); break;
+    default: return false;
+    }
+    return true;
+}
+
+void extendedKey(int scan, GraphView& v, int16_t& curveColor) {
+    switch (scan) {
+    case 72: v.centerY = v.centerY + v.cursorStepY; break;
+    case 80: v.centerY = v.centerY - v.cursorStepY; break;
+    case 77: v.centerX = v.centerX + v.cursorStepX; break;
+    case 75: v.centerX = v.centerX - v.cursorStepX; break;
+    case 59: v.showGrid = !v.showGrid; break;
+    case 60: v.showLabels = !v.showLabels; break;
+    case 61: v.circlePoints = !v.circlePoints; break;
+    case 62: v.zoomWindow = !v.zoomWindow; break;
+    case 63: v.showTitles = !v.showTitles; break;
+    case 64: v.thickLines = !v.thickLines; break;
+    case 65: v.alongXRange = !v.alongXRange; break;
+    case 66:
+        resetView(v);
+        v.equalScales = !v.equalScales;
+        break;
+    case 67:
+        // 1..15 in turn, never 0 (black on black); a colour outside that
+        // range starts over at 1 too.
+        curveColor = (curveColor >= 1 && curveColor < 15) ? static_cast<int16_t>(curveColor + 1) : 1;
+        break;
+    default: break;   // other extended keys redraw the graph unchanged
+    }
+}
+}  // namespace
+
+void handleGraphKey(GraphView& view, int16_t& curveColor, bool& leave) {
     for (;;) {
         waitForKey();
         int key = readKey();
-        switch (key) {
-        case 3: case 27: case 'Q': case ' ':
-            leave = true;
+        if (key == 0) {
+            extendedKey(readKey(), view, curveColor);
             return;
-        case 0:
-            readKey();   // an extended key redraws the graph unchanged
-            return;
-        default:
-            break;       // any other key is ignored without a redraw
         }
+        if (ordinaryKey(key, view, leave)) return;
     }
 }
