@@ -1,6 +1,7 @@
 #include "graph/graph_frame.h"
 #include <cmath>
 #include <string>
+#include "fitting/data_comparison.h"
 #include "fitting/model_dispatch.h"
 #include "fitting/polynomial.h"
 #include "graph/grid.h"
@@ -68,6 +69,9 @@ void drawGraphFrame(const long double X[], const long double Y[], int16_t n, cha
     v.pointCount = n;
     v.modelKey = modelKey;
     if (!v.showGrid && !v.showLabels) v.gridExponentShiftX = v.gridExponentShiftY = 0;
+    // The report leaves graphics and comes back itself, with the previous
+    // frame's coefficients.
+    if (v.compareRequested) showDataComparison(X, Y, n, modelKey, v);
     v.lineThickness = v.thickLines ? 3 : 1;
 
     int maxX = getMaxX(), maxY = getMaxY(), m = v.screenMargin;

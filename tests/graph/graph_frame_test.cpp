@@ -232,8 +232,12 @@ TEST(GraphFrame, StateChangesOfOneFrame) {
     EXPECT_FALSE(f.v.compareRequested);
     EXPECT_EQ(f.v.gridExponentShiftX, 0);
     EXPECT_EQ(f.v.gridExponentShiftY, 0);
-    EXPECT_EQ(argsOf(calls[2]), (std::vector<long>{4}));
-    EXPECT_EQ(argsOf(calls[3]), (std::vector<long>{0, 0, 1}));
+    // The requested comparison comes first, in text mode, then the frame.
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(calls[0].op, "leaveGraphMode");
+    EXPECT_EQ(calls[1].op, "enterGraphMode");
+    EXPECT_EQ(argsOf(calls[4]), (std::vector<long>{4}));
+    EXPECT_EQ(argsOf(calls[5]), (std::vector<long>{0, 0, 1}));
     EXPECT_NEAR((double)f.v.aspectRatio, 639.0 / 479.0, 1e-15);
 }
 
