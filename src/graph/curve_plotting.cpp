@@ -90,8 +90,9 @@ void point(Curve& c, long double x, bool opens) {
         c.open = false;
         return;
     }
-    px = fmaxl(-HeightLimit, fminl(HeightLimit, px));
-    h = fmaxl(-HeightLimit, fminl(HeightLimit, h));
+    auto limited = [](long double v) { return v > HeightLimit ? HeightLimit : v < -HeightLimit ? -HeightLimit : v; };
+    px = limited(px);
+    h = limited(h);
     if (opens || !c.open) moveAt(c, px, h);
     else lineAt(c, px, h);
 }
@@ -118,7 +119,7 @@ void piece(Curve& c, long double x0, long double bound, long double step, int di
     // left out lie wholly beside the view, so the picture is the same.
     if (!(std::isfinite(c.scaleX) && c.scaleX > 0 && std::isfinite(x0))) return;
     long double pixel = 1 / c.scaleX;
-    long double s = fmaxl(step, pixel / SweepSamplesPerPixel);
+    long double s = step > pixel / SweepSamplesPerPixel ? step : pixel / SweepSamplesPerPixel;
     long double visLo = c.xMin - pixel, visHi = c.xMin + (c.maxX + 1) * pixel;
     long double k = 0;
     if (dir > 0 && x0 < visLo) k = floorl((visLo - x0) / s);

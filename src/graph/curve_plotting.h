@@ -5,8 +5,8 @@
 
 // Sweeps longer than this many points, and grid walks longer than the
 // bound in grid.h, are drawn at the density a pixel can show.
-constexpr long double MaxExactSweepPoints = 32768;
-constexpr long double SweepSamplesPerPixel = 16;
+constexpr long double MaxExactSweepPoints = 16384;
+constexpr long double SweepSamplesPerPixel = 8;
 
 void plotCurveFamily1(const long double k[16], long double pole1, long double pole2,
                       long double xMin, long double xMax, long double scaleX, long double scaleY,

@@ -1,0 +1,61 @@
+// One complete graph frame: fit, curve, axes, markers, grid, labels and
+// overlay, rasterised into the framebuffer.
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include "graph/graph_frame.h"
+#include "graph/graph_view.h"
+#include "platform/graphics_device.h"
+
+namespace {
+struct Pairs {
+    long double X[251] = {}, Y[251] = {};
+    int16_t n = 250;
+    Pairs() {
+        for (int i = 1; i <= n; ++i) {
+            X[i] = i * 0.1L;
+            Y[i] = 5 * powl(X[i], 1.5L) * (1 + 0.01L * sinl(i));
+        }
+    }
+};
+
+void setUp(const Pairs& p, GraphView& v) {
+    long double minX, maxAbsX, maxAbsY;
+    measureData(p.X, p.Y, p.n, minX, maxAbsX, maxAbsY);
+    enterGraphMode(2);
+    initGraphView(2, minX, maxAbsX, maxAbsY, v);
+}
+
+// Arguments: model key, curve refinement exponent (0 default, 6 for 64 times
+// finer), and a hostile key history: 1 far past every bound, 2 just short.
+void GraphFrame(benchmark::State& state) {
+    static const Pairs pairs;
+    GraphView v;
+    setUp(pairs, v);
+    char key = static_cast<char>(state.range(0));
+    v.stepRefinement = ldexpl(1, static_cast<int>(state.range(1)));
+    if (state.range(2) == 2) {
+        // Just short of every bound: the longest exact sweep, scan and walks.
+        v.stepRefinement = 64;
+        v.zoom = 1 / 64.0L;
+        v.fullScale = key == '6';
+    }
+    if (state.range(2) == 1) {
+        // Many "+" and "," and "<", zoomed out as far as the keys allow.
+        v.stepRefinement = ldexpl(1, 60);
+        v.gridExponentShiftX = v.gridExponentShiftY = -40;
+        v.zoom = 1 / 16384.0L;
+        v.fullScale = key == '6';
+    }
+    for (auto _ : state) {
+        drawGraphFrame(pairs.X, pairs.Y, pairs.n, key, 10, v);
+        benchmark::DoNotOptimize(deviceFramebuffer().pixels[0][0]);
+    }
+}
+}  // namespace
+
+BENCHMARK(GraphFrame)->ArgNames({"model", "refine", "hostile"})
+    ->Args({'1', 0, 0})->Args({'2', 0, 0})
+    ->Args({'1', 6, 0})->Args({'2', 6, 0})
+    ->Args({'1', 0, 1})->Args({'2', 0, 1})->Args({'G', 0, 1})->Args({'6', 0, 1})
+    ->Args({'1', 0, 2})->Args({'6', 0, 2})
+    ->Unit(benchmark::kMillisecond);
