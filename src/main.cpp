@@ -4,15 +4,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include "platform/console.h"
 #include "platform/terminal_display.h"
 #include "platform/window_display.h"
+#include "shell/cli.h"
 #include "shell/program.h"
 
 namespace {
 const char* Usage =
     "Usage: tarquenel [--terminal | --window] [--graphics=sixel|kitty|symbols]\n"
     "       tarquenel --help | --version\n"
+    "%s"
     "\n"
     "Keyboard-driven curve fitting. Data files are the *.DAT files of the\n"
     "current folder: 20-byte records, X then Y as 80-bit extended reals.\n"
@@ -26,6 +29,8 @@ const char* Usage =
     "With no option the window opens when a graphical display is available,\n"
     "otherwise the program runs in the terminal.\n";
 
+void printUsage(std::FILE* to) { std::fprintf(to, Usage, CliUsage); }
+
 Display* TheDisplay = nullptr;
 
 void endOnClose() {
@@ -36,12 +41,13 @@ void endOnClose() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && isCliCommand(argv[1])) return runCliCommand(std::vector<std::string>(argv + 1, argv + argc), {});
     enum class Choice { Auto, Terminal, Window } choice = Choice::Auto;
     TerminalGraphics graphics = TerminalGraphics::Auto;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(Usage, stdout);
+            printUsage(stdout);
             return 0;
         } else if (arg == "--version") {
             std::puts("tarquenel 3.15");
@@ -57,7 +63,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--graphics=symbols") {
             graphics = TerminalGraphics::Symbols;
         } else {
-            std::fprintf(stderr, "tarquenel: unknown option '%s'\n\n%s", arg.c_str(), Usage);
+            std::fprintf(stderr, "tarquenel: unknown option '%s'\n\n", arg.c_str());
+            printUsage(stderr);
             return 2;
         }
     }

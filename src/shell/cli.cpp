@@ -1,0 +1,136 @@
+#include "shell/cli.h"
+
+#include <cerrno>
+#include <cctype>
+#include <cstdarg>
+#include <cstring>
+#include <sys/stat.h>
+#include "data/decimal_conversion.h"
+
+const char* CliUsage =
+    "       tarquenel import DATA.csv [NAME] [--force]\n"
+    "       tarquenel export NAME.DAT\n"
+    "       tarquenel fit NAME.DAT MODEL [--json]\n"
+    "       tarquenel rank NAME.DAT [--by r|se] [--json]\n"
+    "       tarquenel plot NAME.DAT MODEL -o FILE.png|FILE.svg\n"
+    "\n"
+    "  import   read pairs of numbers from a text file into NAME.DAT\n"
+    "  export   print the pairs of a data file as x,y lines\n"
+    "  fit      fit a model (1-9, A-G as in the curve-fit menu) and print\n"
+    "           its coefficients, correlation, standard and maximum error\n"
+    "  rank     rank the models by correlation coefficient (r) or standard error (se)\n"
+    "  plot     draw the model's graph as the graph screen shows it first\n";
+
+namespace {
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>&, const CliStreams&);
+};
+const Command Commands[] = {
+    {"import", runImport}, {"export", runExport}, {"fit", runFit}, {"rank", runRank}, {"plot", runPlot},
+};
+
+void vreport(const CliStreams& io, const char* format, va_list list) {
+    std::fputs("tarquenel: ", io.err);
+    std::vfprintf(io.err, format, list);
+    std::fputc('\n', io.err);
+}
+
+bool endsWithDat(const std::string& name) {
+    return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".DAT") == 0;
+}
+}  // namespace
+
+bool isCliCommand(const std::string& word) {
+    for (const Command& c : Commands)
+        if (word == c.name) return true;
+    return false;
+}
+
+int runCliCommand(const std::vector<std::string>& args, const CliStreams& io) {
+    for (const Command& c : Commands)
+        if (!args.empty() && args[0] == c.name) {
+            for (size_t i = 1; i < args.size(); ++i)
+                if (args[i] == "--help" || args[i] == "-h") {
+                    std::fprintf(io.out, "Usage:\n%s", CliUsage);
+                    return CliOk;
+                }
+            return c.run(args, io);
+        }
+    return cliUsageError(io, "unknown command '%s'", args.empty() ? "" : args[0].c_str());
+}
+
+int cliError(const CliStreams& io, int code, const char* format, ...) {
+    va_list list;
+    va_start(list, format);
+    vreport(io, format, list);
+    va_end(list);
+    return code;
+}
+
+int cliUsageError(const CliStreams& io, const char* format, ...) {
+    va_list list;
+    va_start(list, format);
+    vreport(io, format, list);
+    va_end(list);
+    std::fprintf(io.err, "Usage:\n%s", CliUsage);
+    return CliBadUsage;
+}
+
+std::string resolveDataFile(const std::string& name) {
+    struct stat info;
+    if (endsWithDat(name) || stat(name.c_str(), &info) == 0) return name;
+    return name + ".DAT";
+}
+
+bool loadForCommand(const std::string& name, const CliStreams& io) {
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0) {
+        cliError(io, CliBadData, "cannot open %s: %s", name.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        cliError(io, CliBadData, "cannot open %s: not a regular file", name.c_str());
+        return false;
+    }
+    errno = 0;
+    if (!loadDataSet(name)) {
+        cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
+                 std::strerror(errno ? errno : EIO));
+        return false;
+    }
+    const long records = static_cast<long>(info.st_size / RecordBytes);
+    if (records > MaxPairs)
+        std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
+                     name.c_str(), records, MaxPairs);
+    return true;
+}
+
+char parseModelKey(const std::string& word) {
+    if (word.size() != 1) return 0;
+    char c = word[0];
+    if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+    if ((c >= '1' && c <= '9') || (c >= 'A' && c <= 'G')) return c;
+    return 0;
+}
+
+std::string jsonNumber(long double value) {
+    // inf, nan and the raw form are no JSON numbers: they go as strings.
+    std::string text = extendedToDecimal(extendedBits(value));
+    for (char c : text)
+        if (c != 'e' && std::isalpha(static_cast<unsigned char>(c))) return jsonString(text);
+    return text;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string s = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') s += '\\', s += static_cast<char>(c);
+        else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            s += buffer;
+        } else s += static_cast<char>(c);
+    }
+    return s + "\"";
+}

@@ -1,0 +1,34 @@
+// tarquenel export NAME.DAT: every record as an x,y line that imports back bit for bit.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include "data/decimal_conversion.h"
+#include "shell/cli.h"
+
+int runExport(const std::vector<std::string>& args, const CliStreams& io) {
+    if (args.size() != 2 || (args[1].size() > 1 && args[1][0] == '-'))
+        return cliUsageError(io, "export takes one data file");
+    const std::string name = resolveDataFile(args[1]);
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return cliError(io, CliBadData, "cannot open %s: %s", name.c_str(), std::strerror(errno));
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return cliError(io, CliBadData, "cannot read %s", name.c_str());
+    const std::string bytes = content.str();
+    const size_t records = bytes.size() / RecordBytes;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string text;
+    for (size_t i = 0; i < records; ++i) {
+        text += extendedToDecimal(extendedBits(decodeExtended(data + i * RecordBytes)));
+        text += ',';
+        text += extendedToDecimal(extendedBits(decodeExtended(data + i * RecordBytes + 10)));
+        text += '\n';
+    }
+    if (std::fwrite(text.data(), 1, text.size(), io.out) != text.size() || std::fflush(io.out) != 0)
+        return cliError(io, CliBadData, "cannot write the output: %s", std::strerror(errno));
+    if (bytes.size() % RecordBytes)
+        std::fprintf(io.err, "tarquenel: note: %s ends in %zu bytes of an incomplete record, left out\n",
+                     name.c_str(), bytes.size() % RecordBytes);
+    return CliOk;
+}

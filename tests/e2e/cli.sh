@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The subcommands of the real binary: import a CSV, export it back bit for
+# bit, fit, rank and plot, with their exit codes and messages. They never
+# touch the terminal, so they run without tmux.
+set -euo pipefail
+bin=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+expect_code() {   # expected code, then the command's arguments
+  local want=$1 rc=0
+  shift
+  "$bin" "$@" >out.txt 2>err.txt || rc=$?
+  [ "$rc" -eq "$want" ] || fail "tarquenel $* gave exit code $rc, not $want; stderr: $(cat err.txt)"
+}
+
+"$bin" --help | grep -q 'tarquenel import DATA.csv' || fail "--help does not list import"
+for c in export fit rank plot; do "$bin" --help | grep -q "tarquenel $c " || fail "--help does not list $c"; done
+
+printf 'x,y\n1,5.1\n2,6.9\n3,9.2\n4,11.1\n5,12.8\n' >growth.csv
+expect_code 0 import growth.csv
+grep -q 'growth.DAT: 5 pairs' out.txt || fail "import said: $(cat out.txt)"
+[ "$(stat -c %s growth.DAT)" -eq 100 ] || fail "growth.DAT is not 5 records"
+expect_code 1 import growth.csv
+grep -q 'exists already' err.txt || fail "a second import did not refuse: $(cat err.txt)"
+expect_code 0 import --force growth.csv
+
+expect_code 0 export growth.DAT
+head -1 out.txt | grep -qx '1,5.0999999999999999999' || head -1 out.txt | grep -qx '1,5.1' || fail "export gave: $(head -1 out.txt)"
+cp out.txt back.csv
+expect_code 0 import back.csv BACK
+cmp -s growth.DAT BACK.DAT || fail "export then import changed the file"
+
+printf '1,2\n3;4\nfive,6\n' >bad.csv
+expect_code 1 import bad.csv
+grep -q 'bad.csv:3:' err.txt || fail "the bad line was not named: $(cat err.txt)"
+[ ! -e bad.DAT ] || fail "a file was written after an error"
+ls | grep -q tmp && fail "a temporary file was left behind"
+
+expect_code 2 import
+expect_code 2 frobnicate
+expect_code 1 export missing.DAT
+echo "cli: all good"

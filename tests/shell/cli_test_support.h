@@ -1,0 +1,75 @@
+#pragma once
+// Runs subcommands in a fresh temporary folder with their output captured.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include "shell/cli.h"
+
+struct CliResult {
+    int code = -1;
+    std::string out, err;
+};
+
+inline CliResult runCli(const std::vector<std::string>& args) {
+    CliResult result;
+    char *outText = nullptr, *errText = nullptr;
+    size_t outSize = 0, errSize = 0;
+    CliStreams io;
+    io.out = open_memstream(&outText, &outSize);
+    io.err = open_memstream(&errText, &errSize);
+    result.code = runCliCommand(args, io);
+    std::fclose(io.out);
+    std::fclose(io.err);
+    result.out.assign(outText, outSize);
+    result.err.assign(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    return result;
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A test that runs in its own empty folder, removed afterwards.
+class CliFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tq-cli-XXXXXX";
+        folder = mkdtemp(pattern);
+        previous = getcwd(nullptr, 0);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(previous), 0);
+        std::free(previous);
+        for (const std::string& name : files()) std::remove((folder + "/" + name).c_str());
+        rmdir(folder.c_str());
+    }
+    // The names in the folder, sorted.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(folder.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.') names.push_back(e->d_name);
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string folder;
+    char* previous = nullptr;
+};
