@@ -1,0 +1,143 @@
+#include "fitting/best_fit_ranking.h"
+#include <cmath>
+#include <limits>
+#include "fitting/catalogue.h"
+#include "fitting/safeguards.h"
+
+namespace {
+constexpr char RankedKeys[MaxRankingEntries + 1] = "12345789ABCDEFG";
+
+struct DataFlags {
+    bool someXNotPositive = false;
+    bool someYNotPositive = false;
+    bool someXZero = false;
+    bool someYZero = false;
+};
+
+DataFlags dataFlags(const PairSet& d) {
+    DataFlags f;
+    for (int i = 1; i <= d.count; ++i) {
+        if (d.x[i] <= 0) f.someXNotPositive = true;
+        if (d.y[i] <= 0) f.someYNotPositive = true;
+        if (d.x[i] == 0) f.someXZero = true;
+        if (d.y[i] == 0) f.someYZero = true;
+    }
+    return f;
+}
+
+bool takesPart(char key, const DataFlags& f) {
+    switch (key) {
+    case '1': case '5': return true;
+    case '2': case '8': case 'C': return !f.someXNotPositive && !f.someYNotPositive;
+    case '3': case 'B': return !f.someYNotPositive;
+    case '4': return !f.someXNotPositive;
+    case '7': return !f.someXZero;
+    case '9': case 'F': return !f.someYNotPositive && !f.someXZero;
+    case 'A': return !f.someXNotPositive && !f.someYZero;
+    case 'D': return !f.someXZero && !f.someYZero;
+    case 'E': case 'G': return !f.someYZero;
+    default: return false;
+    }
+}
+
+// Finite scores come first, ordered by the criterion; a comparison never
+// involves a NaN, so equal or unscored neighbours stay in catalogue order.
+bool outOfOrder(long double first, long double second, bool byStandardError) {
+    bool firstFinite = std::isfinite(first), secondFinite = std::isfinite(second);
+    if (!firstFinite || !secondFinite) return !firstFinite && secondFinite;
+    return byStandardError ? first > second : first < second;
+}
+
+// Sum of (yhat - y)^2 with each model's fitted value at the data abscissas.
+// lnX holds ln x of every pair for the models that need X > 0.
+long double residualSum(char key, long double A, long double B, long double C, const PairSet& d,
+                        const long double lnX[]) {
+    const long double* x = d.x;
+    const long double* y = d.y;
+    const int n = d.count;
+    long double ss = 0;
+    auto add = [&](int i, long double yhat) {
+        long double e = yhat - y[i];
+        ss += e * e;
+    };
+    switch (key) {
+    case '1': for (int i = 1; i <= n; ++i) add(i, B * x[i] + A); break;
+    case '2': for (int i = 1; i <= n; ++i) add(i, clampedExp(lnX[i] * B) * A); break;
+    case '3': for (int i = 1; i <= n; ++i) add(i, clampedExp(B * x[i]) * A); break;
+    case '4': for (int i = 1; i <= n; ++i) add(i, lnX[i] * B + A); break;
+    case '5': for (int i = 1; i <= n; ++i) add(i, B * x[i] + A + x[i] * x[i] * C); break;
+    case '7': for (int i = 1; i <= n; ++i) add(i, B / x[i] + A); break;
+    case '8': {
+        const long double lnA = logl(A);
+        for (int i = 1; i <= n; ++i) add(i, clampedExp(lnA + (B / x[i]) * lnX[i]));
+        break;
+    }
+    case '9': for (int i = 1; i <= n; ++i) add(i, clampedExp(B / x[i]) * A); break;
+    case 'A': for (int i = 1; i <= n; ++i) add(i, 1.0L / (lnX[i] * B + A)); break;
+    case 'B': {
+        const long double lnB = logl(B);
+        for (int i = 1; i <= n; ++i) add(i, clampedExp(lnB * x[i]) * A);
+        break;
+    }
+    case 'C': {
+        const long double lnA = logl(A);
+        for (int i = 1; i <= n; ++i) add(i, clampedExp(lnA + B * x[i] * lnX[i]));
+        break;
+    }
+    case 'D': for (int i = 1; i <= n; ++i) add(i, x[i] / (A + B * x[i])); break;
+    case 'E': for (int i = 1; i <= n; ++i) add(i, 1.0L / (B * x[i] + A + x[i] * x[i] * C)); break;
+    case 'F': {
+        const long double lnA = logl(A);
+        for (int i = 1; i <= n; ++i) add(i, clampedExp((1.0L / x[i]) * lnA));
+        break;
+    }
+    case 'G': for (int i = 1; i <= n; ++i) add(i, 1.0L / (B * x[i] + A)); break;
+    default: return std::numeric_limits<long double>::quiet_NaN();
+    }
+    return ss;
+}
+}  // namespace
+
+void sortRanking(Ranking& r, bool byStandardError) {
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int k = 0; k + 1 < r.count; ++k) {
+            if (outOfOrder(r.entries[k].score, r.entries[k + 1].score, byStandardError)) {
+                RankingEntry t = r.entries[k];
+                r.entries[k] = r.entries[k + 1];
+                r.entries[k + 1] = t;
+                swapped = true;
+            }
+        }
+    }
+}
+
+void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
+    ranking.count = 0;
+    const int n = data.count;
+    if (n < 3) return;
+    const DataFlags flags = dataFlags(data);
+    const long double unset = std::numeric_limits<long double>::quiet_NaN();
+    // ln x once for the five models that use it; they all need X > 0.
+    long double lnX[MaxPairs + 1] = {};
+    if (byStandardError && !flags.someXNotPositive)
+        for (int i = 1; i <= n; ++i) lnX[i] = logl(data.x[i]);
+    for (const char* key = RankedKeys; *key; ++key) {
+        if (!takesPart(*key, flags)) continue;
+        // A kernel that meets its degenerate case writes nothing: A and r then
+        // stay unset instead of carrying the previous model's values along.
+        long double A = unset, B = unset, C = unset, r = unset;
+        fitModel(*key, data.x, data.y, n, A, B, C, r);
+        if (std::isnan(A) && std::isnan(r)) continue;
+        RankingEntry& e = ranking.entries[ranking.count++];
+        e.key = *key;
+        const ModelDef* def = findModel(*key);
+        e.name = def && def->rankingName ? def->rankingName : "";
+        // The residuals only matter to the standard error.
+        e.score = byStandardError
+                      ? sqrtl(residualSum(*key, A, B, C, data, lnX) / static_cast<long double>(n - 2))
+                      : r;
+    }
+    sortRanking(ranking, byStandardError);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Which data sets each model can be fitted to.
+#include "data/data_file.h"
+
+// True when the pairs suit the model (exact comparisons); no screen.
+bool dataSuitsModel(char modelKey, const PairSet& data);

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+#include "fitting/best_fit_ranking.h"
+#include "fitting/curve_fit_menu.h"
+#include "pair_file_fixture.h"
+#include "shell/numbers.h"
+#include "test_support.h"
+
+namespace {
+using Real = long double;
+
+const std::map<char, std::string> Names = {
+    {'1', "Linear Fit"}, {'2', "Power Fit"}, {'3', "Exponential Fit"}, {'4', "Logarithm Fit"},
+    {'5', "Quadratic Fit"}, {'7', "Hyperbolic Fit"}, {'8', "Modified Geometric Fit"},
+    {'9', "Modified Exponential Fit"}, {'A', "Reciprocal Logarithm Fit"}, {'B', "Modified Power Fit"},
+    {'C', "Super Geometric Fit"}, {'D', "Reciprocal Hyperbolic Fit"}, {'E', "Reciprocal Quadratic Fit"},
+    {'F', "Root Fit"}, {'G', "Reciprocal Linear Fit"},
+};
+
+// An independent reference: centred least squares, Gaussian elimination for
+// the quadratic, and each model's curve written from its formula.
+struct Fit { Real A = 0, B = 0, C = 0, r = 0, se = 0; };
+
+void line(const std::vector<Real>& u, const std::vector<Real>& v, Real& slope, Real& intercept, Real& r) {
+    Real n = u.size(), mu = 0, mv = 0;
+    for (size_t i = 0; i < u.size(); ++i) { mu += u[i]; mv += v[i]; }
+    mu /= n;
+    mv /= n;
+    Real suu = 0, svv = 0, suv = 0;
+    for (size_t i = 0; i < u.size(); ++i) {
+        suu += (u[i] - mu) * (u[i] - mu);
+        svv += (v[i] - mv) * (v[i] - mv);
+        suv += (u[i] - mu) * (v[i] - mv);
+    }
+    slope = suv / suu;
+    intercept = mv - slope * mu;
+    r = std::fabs(suv) / std::sqrt(suu * svv);
+}
+
+void quadratic(const std::vector<Real>& u, const std::vector<Real>& v, Real& a, Real& b, Real& c, Real& r) {
+    Real m[3][4] = {};
+    for (size_t i = 0; i < u.size(); ++i) {
+        Real p[3] = {1, u[i], u[i] * u[i]};
+        for (int j = 0; j < 3; ++j) {
+            for (int k = 0; k < 3; ++k) m[j][k] += p[j] * p[k];
+            m[j][3] += p[j] * v[i];
+        }
+    }
+    for (int col = 0; col < 3; ++col) {
+        int pivot = col;
+        for (int j = col + 1; j < 3; ++j)
+            if (std::fabs(m[j][col]) > std::fabs(m[pivot][col])) pivot = j;
+        std::swap(m[col], m[pivot]);
+        for (int j = 0; j < 3; ++j) {
+            if (j == col) continue;
+            Real f = m[j][col] / m[col][col];
+            for (int k = col; k < 4; ++k) m[j][k] -= f * m[col][k];
+        }
+    }
+    a = m[0][3] / m[0][0];
+    b = m[1][3] / m[1][1];
+    c = m[2][3] / m[2][2];
+    Real mv = 0, res = 0, tot = 0;
+    for (Real vi : v) mv += vi;
+    mv /= v.size();
+    for (size_t i = 0; i < u.size(); ++i) {
+        Real e = v[i] - (a + b * u[i] + c * u[i] * u[i]);
+        res += e * e;
+        tot += (v[i] - mv) * (v[i] - mv);
+    }
+    r = std::sqrt(1 - res / tot);
+}
+
+Real curve(char key, const Fit& f, Real x) {
+    switch (key) {
+    case '1': return f.A + f.B * x;
+    case '2': return f.A * std::pow(x, f.B);
+    case '3': return f.A * std::exp(f.B * x);
+    case '4': return f.A + f.B * std::log(x);
+    case '5': return f.A + f.B * x + f.C * x * x;
+    case '7': return f.A + f.B / x;
+    case '8': return f.A * std::pow(x, f.B / x);
+    case '9': return f.A * std::exp(f.B / x);
+    case 'A': return 1 / (f.A + f.B * std::log(x));
+    case 'B': return f.A * std::pow(f.B, x);
+    case 'C': return f.A * std::pow(x, f.B * x);
+    case 'D': return x / (f.A + f.B * x);
+    case 'E': return 1 / (f.A + f.B * x + f.C * x * x);
+    case 'F': return std::pow(f.A, 1 / x);
+    default: return 1 / (f.A + f.B * x);
+    }
+}
+
+Fit reference(char key, const Pairs& pairs) {
+    std::vector<Real> u, v;
+    for (auto [x, y] : pairs) {
+        switch (key) {
+        case '2': u.push_back(std::log(x)); v.push_back(std::log(y)); break;
+        case '3': case 'B': u.push_back(x); v.push_back(std::log(y)); break;
+        case '4': u.push_back(std::log(x)); v.push_back(y); break;
+        case '7': u.push_back(1 / x); v.push_back(y); break;
+        case '8': u.push_back(std::log(x) / x); v.push_back(std::log(y)); break;
+        case '9': case 'F': u.push_back(1 / x); v.push_back(std::log(y)); break;
+        case 'A': u.push_back(std::log(x)); v.push_back(1 / y); break;
+        case 'C': u.push_back(x * std::log(x)); v.push_back(std::log(y)); break;
+        case 'D': u.push_back(1 / x); v.push_back(1 / y); break;
+        case 'E': case 'G': u.push_back(x); v.push_back(1 / y); break;
+        default: u.push_back(x); v.push_back(y); break;
+        }
+    }
+    Fit f;
+    Real slope, intercept;
+    if (key == '5' || key == 'E') {
+        quadratic(u, v, f.A, f.B, f.C, f.r);
+    } else {
+        line(u, v, slope, intercept, f.r);
+        f.A = (key == 'D' || key == 'F') ? slope : intercept;
+        f.B = (key == 'D' || key == 'F') ? intercept : slope;
+        if (std::string("289BCF").find(key) != std::string::npos) f.A = std::exp(f.A);
+        if (key == 'B') f.B = std::exp(f.B);
+        if (key == 'F') f.B = 1;
+    }
+    Real ss = 0;
+    for (auto [x, y] : pairs) ss += (curve(key, f, x) - y) * (curve(key, f, x) - y);
+    f.se = std::sqrt(ss / (pairs.size() - 2));
+    return f;
+}
+
+std::string order(const Ranking& r) {
+    std::string keys;
+    for (int k = 0; k < r.count; ++k) keys += r.entries[k].key;
+    return keys;
+}
+
+struct ReferenceCase { const char* name; Pairs pairs; };
+
+class AgainstReference : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(AgainstReference, ListsEveryModelWithItsScoreInOrder) {
+    const Pairs& pairs = GetParam().pairs;
+    PairSet d = pairSet(pairs);
+    const std::string catalogueOrder = "12345789ABCDEFG";
+    for (bool bySE : {false, true}) {
+        SCOPED_TRACE(bySE ? "standard error" : "correlation");
+        Ranking r;
+        rankModels(d, bySE, r);
+        ASSERT_EQ(r.count, 15);
+        const std::string keys = order(r);
+        for (int k = 0; k < 15; ++k) {
+            const RankingEntry& e = r.entries[k];
+            SCOPED_TRACE(e.key);
+            Fit f = reference(e.key, pairs);
+            double want = static_cast<double>(bySE ? f.se : f.r);
+            EXPECT_NEAR(static_cast<double>(e.score), want, 1e-12 * std::max(1.0, std::fabs(want)));
+            EXPECT_EQ(e.name, Names.at(e.key));
+            EXPECT_EQ(std::count(keys.begin(), keys.end(), e.key), 1);
+            if (k == 0) continue;
+            // Best first; equal scores in catalogue order.
+            const RankingEntry& prev = r.entries[k - 1];
+            if (bySE) {
+                EXPECT_LE(prev.score, e.score) << keys;
+            } else {
+                EXPECT_GE(prev.score, e.score) << keys;
+            }
+            if (prev.score == e.score) {
+                EXPECT_LT(catalogueOrder.find(prev.key), catalogueOrder.find(e.key));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, AgainstReference, ::testing::Values(
+    ReferenceCase{"EightPositive", {{1, 2.1L}, {2, 3.9L}, {3, 6.5L}, {4, 7.7L}, {5, 10.4L},
+                                   {6, 11.8L}, {7, 14.6L}, {8, 15.9L}}},
+    ReferenceCase{"Decaying", {{0.5L, 9.1L}, {1, 6.2L}, {1.5L, 4.4L}, {2, 3.1L}, {3, 1.6L}, {4, 0.9L}}},
+    // N = 3: the standard errors divide by 1.
+    ReferenceCase{"ThreePairs", {{1, 3}, {2, 2.5L}, {4, 7}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BestFitRanking, SharedProblemsTieInCatalogueOrder) {
+    // "3" and "B" fit ln y on x, "9" and "F" ln y on 1/x: equal correlations.
+    PairSet d = pairSet({{1, 2.1L}, {2, 3.9L}, {3, 6.5L}, {4, 7.7L}, {5, 10.4L}});
+    Ranking r;
+    rankModels(d, false, r);
+    std::string keys = order(r);
+    for (auto [first, second] : {std::pair{'3', 'B'}, std::pair{'9', 'F'}}) {
+        size_t i = keys.find(first), j = keys.find(second);
+        ASSERT_NE(i, std::string::npos);
+        ASSERT_NE(j, std::string::npos);
+        EXPECT_EQ(r.entries[i].score, r.entries[j].score);
+        EXPECT_LT(i, j) << keys;
+    }
+}
+
+TEST(BestFitRanking, ExactLineComesFirstThenQuadraticByBothCriteria) {
+    PairSet d = pairSet({{1, 5}, {2, 8}, {3, 11}, {4, 14}, {5, 17}});
+    for (bool bySE : {false, true}) {
+        Ranking r;
+        rankModels(d, bySE, r);
+        ASSERT_GE(r.count, 2);
+        EXPECT_EQ(order(r).substr(0, 2), "15");
+        EXPECT_EQ(r.entries[0].score, bySE ? 0.0L : 1.0L);
+    }
+}
+
+TEST(BestFitRanking, ZeroAbscissaAndNegativeOrdinatesLeaveFourModels) {
+    PairSet d = pairSet({{-2, 3}, {0, 1.5L}, {1, -1}, {3, -4.5L}, {4, 2}});
+    for (bool bySE : {false, true}) {
+        Ranking r;
+        rankModels(d, bySE, r);
+        std::string keys = order(r);
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, "15EG");
+    }
+}
+
+TEST(BestFitRanking, FewerThanThreePairsRankNothing) {
+    Ranking r;
+    r.count = 9;
+    rankModels(pairSet({{1, 1}, {2, 2}}), true, r);
+    EXPECT_EQ(r.count, 0);
+}
+
+TEST(BestFitRanking, DegenerateFitIsLeftOutNotScoredWithLeftovers) {
+    // ln x / x is the same at 2 and 4, so model "8" has one transformed
+    // abscissa; two distinct X also leave both quadratics without a solution.
+    ASSERT_EQ(logl(2.0L) / 2, logl(4.0L) / 4);
+    PairSet d = pairSet({{2, 1}, {4, 2}, {2, 3}});
+    for (bool bySE : {false, true}) {
+        Ranking r;
+        rankModels(d, bySE, r);
+        std::string keys = order(r);
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, "123479ABCDFG");
+    }
+}
+
+TEST(BestFitRanking, CurveUndefinedAtADataPointGoesLastAsTheFormatShowsIt) {
+    // 1/y = 1.5 x fits exactly through 0 at x = 0, so "G" divides by zero there.
+    PairSet d = pairSet({{-1, -0.5L}, {0, 1}, {1, 1}});
+    Ranking r;
+    rankModels(d, true, r);
+    ASSERT_EQ(r.count, 4);
+    EXPECT_EQ(r.entries[3].key, 'G');
+    EXPECT_TRUE(std::isinf(r.entries[3].score));
+    EXPECT_EQ(r.entries[2].key, '1');
+    rankModels(d, false, r);
+    EXPECT_TRUE(std::isfinite(r.entries[3].score));
+}
+
+TEST(RankingOrder, UnscoredEntriesNeverBlockTheFiniteOnes) {
+    const Real nan = std::numeric_limits<Real>::quiet_NaN();
+    const Real inf = std::numeric_limits<Real>::infinity();
+    struct Case { bool bySE; std::vector<Real> scores; const char* order; };
+    const Case cases[] = {
+        {true, {0.9L, nan, 0.2L, inf, 0.5L, 0.2L}, "cfeabd"},
+        {false, {0.2L, nan, 0.9L, -inf, 0.5L, 0.9L}, "cfeabd"},
+        {true, {nan, inf, nan}, "abc"},
+    };
+    for (const Case& c : cases) {
+        Ranking r;
+        for (Real s : c.scores) {
+            r.entries[r.count].key = static_cast<char>('a' + r.count);
+            r.entries[r.count].score = s;
+            ++r.count;
+        }
+        sortRanking(r, c.bySE);
+        EXPECT_EQ(order(r), c.order);
+    }
+}
+
+class RankingScreen : public PairFileTest {};
+
+TEST(RankingScreenTest, ShowsNamesAndScoresAndLeavesTheKey) {
+    HeadlessSession s("\"{Ahead}z\" \"k\"");
+    DataSet = pairSet({{1, 2.1L}, {2, 3.9L}, {3, 6.5L}, {4, 7.7L}, {5, 10.4L}});
+    RankByStandardError = true;
+    showBestFitRanking();
+    Ranking r;
+    rankModels(DataSet, true, r);
+    ASSERT_EQ(r.count, 15);
+    const TextScreen& sc = s.display.textScreens.back();
+    EXPECT_EQ(textAt(sc, 35, 1, 8), "BEST FIT");
+    EXPECT_EQ(textAt(sc, 28, 2, 18), "    STANDARD ERROR");
+    for (int k = 0; k < 15; ++k) {
+        std::string name = r.entries[k].name;
+        std::string score = formatReal(r.entries[k].score, 5, 6);
+        EXPECT_EQ(screenLine(sc, k + 6), std::string(22, ' ') + name + std::string(27 - name.size(), ' ') +
+                                             score + std::string(31 - score.size(), ' '));
+    }
+    EXPECT_EQ(screenLine(sc, 21), std::string(80, ' '));
+    EXPECT_TRUE(keyPressed());
+    EXPECT_EQ(readKey(), 'k');
+    RankByStandardError = false;
+}
+
+TEST(RankingScreenTest, FewerThanThreePairsShowNothing) {
+    HeadlessSession s;
+    DataSet = pairSet({{1, 1}, {2, 2}});
+    showBestFitRanking();
+    EXPECT_TRUE(s.display.textScreens.empty());
+}
+}  // namespace
