@@ -55,19 +55,27 @@ cd "$work"
 tmx new-session -d -s tq -x 80 -y 25 "'$bin' --terminal; sleep 30"
 tmx set -g escape-time 10
 
-# A title screen may come first: any key passes it.
+# The title screen waits for a key and flushes keys sent earlier: keep
+# pressing one the main menu ignores until the menu is there.
 for _ in $(seq 1 100); do
-    screen=$(tmx capture-pane -p -t tq)
-    if grep -qF "CURRENT DATA FILE IS:" <<<"$screen"; then break; fi
-    if [ -n "$(tr -d ' \n' <<<"$screen")" ]; then tmx send-keys -t tq x; fi
-    sleep 0.2
+    tmx capture-pane -p -t tq | grep -qF "CURRENT DATA FILE IS:" && break
+    tmx send-keys -t tq x
+    sleep 0.1
 done
 wait_for "CURRENT DATA FILE IS:"
 
-tmx send-keys -t tq 2
-wait_for "ENTER NAME OF FILE TO LOAD:"
-tmx send-keys -t tq E2E Enter
-wait_for "E2E.DAT"
+# CapsLock is on in the program: small letters typed arrive as capitals.
+# The prompt flushes the keyboard after it is drawn: typing too early is
+# lost and loads nothing, so try again then.
+for attempt in 1 2 3; do
+    tmx send-keys -t tq 2
+    wait_for "ENTER NAME OF FILE TO LOAD:"
+    sleep 0.3
+    tmx send-keys -t tq e2e Enter
+    wait_for "CURRENT DATA FILE IS:"
+    tmx capture-pane -p -t tq | grep -qF "CURRENT DATA FILE IS: E2E.DAT" && break
+    [ "$attempt" -lt 3 ] || fail "the data file never became current"
+done
 
 tmx send-keys -t tq 5
 wait_for "(I) BEST FIT"
@@ -81,25 +89,29 @@ grep -qE $'\e\\[([0-9;]*;)?5[;m]' <<<"$line" || fail "rejection message does not
 tmx send-keys -t tq x
 wait_for "(M) MAIN MENU"
 
-check_ranking() {   # key, criterion line, score of the line
+# key, criterion line, the names of rows 6.. joined by "|" (an extended
+# regex), the score text of the first row.
+check_ranking() {
     tmx send-keys -t tq "$1"
-    wait_for "BEST FIT"
+    wait_for "Linear Fit"   # the menu itself shows "BEST FIT" and both criteria
     wait_for "$2"
-    local screen rows
+    local screen names
     screen=$(tmx capture-pane -p -t tq)
-    rows=$(sed -n '6,20p' <<<"$screen" | grep -c 'Fit' || true)
-    [ "$rows" -eq 6 ] || fail "key $1: expected 6 ranked models, saw $rows"
-    sed -n 6p <<<"$screen" | grep -qE "^ {22}Linear Fit {17}$3" || fail "key $1: Linear Fit not first with $3"
-    sed -n 7p <<<"$screen" | grep -qE "^ {22}Quadratic Fit " || fail "key $1: Quadratic Fit not second"
-    for name in "Exponential Fit" "Modified Power Fit" "Reciprocal Quadratic Fit" "Reciprocal Linear Fit"; do
-        grep -qF "$name" <<<"$screen" || fail "key $1: $name missing"
-    done
+    names=$(sed -n '6,20p' <<<"$screen" | cut -c23-49 | sed 's/ *$//' | grep -v '^$' | paste -sd'|')
+    grep -qxE "$3" <<<"$names" || fail "key $1: ranked as '$names'"
+    sed -n 6p <<<"$screen" | grep -qE "^ {22}Linear Fit {17}$4 *$" || fail "key $1: first score is not $4"
     tmx send-keys -t tq x
     wait_for "(M) MAIN MENU"
 }
-check_ranking H "CORRELATION COEFFICIENT" "1\.000000"
-check_ranking I "STANDARD ERROR" "0\.000000"
+# Exponential and Modified Power fit the same ln y on x: equal correlations
+# keep catalogue order; their standard errors differ only in the last bits.
+check_ranking h "CORRELATION COEFFICIENT" \
+    'Linear Fit\|Quadratic Fit\|Reciprocal Quadratic Fit\|Exponential Fit\|Modified Power Fit\|Reciprocal Linear Fit' \
+    '1\.000000'
+check_ranking i "STANDARD ERROR" \
+    'Linear Fit\|Quadratic Fit\|(Exponential Fit\|Modified Power Fit|Modified Power Fit\|Exponential Fit)\|Reciprocal Quadratic Fit\|Reciprocal Linear Fit' \
+    '0\.000000'
 
-tmx send-keys -t tq M
+tmx send-keys -t tq m
 wait_for "CURRENT DATA FILE IS:"
 echo "ok"

@@ -121,7 +121,7 @@ Fit reference(char key, const Pairs& pairs) {
         line(u, v, slope, intercept, f.r);
         f.A = (key == 'D' || key == 'F') ? slope : intercept;
         f.B = (key == 'D' || key == 'F') ? intercept : slope;
-        if (std::string("289BCF").find(key) != std::string::npos) f.A = std::exp(f.A);
+        if (std::string("2389BCF").find(key) != std::string::npos) f.A = std::exp(f.A);
         if (key == 'B') f.B = std::exp(f.B);
         if (key == 'F') f.B = 1;
     }
