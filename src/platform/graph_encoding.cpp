@@ -313,6 +313,11 @@ std::string encodeSymbols(const Framebuffer& frame, int columns, int rows, Symbo
                                                 : colours == SymbolColours::Indexed256 ? CHAFA_CANVAS_MODE_INDEXED_256
                                                                                        : CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_symbol_map(config, map);
+    // The frame's colours are already the ones to show: no contrast
+    // stretching, no dithering, and each cell's colours taken as they are.
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
     GString* printed = chafa_canvas_print(canvas, nullptr);
