@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -99,7 +100,11 @@ TEST(GraphFrame, PolesGiveFourPiecesFamilyTwoStartsRightOfZero) {
 
 TEST(GraphFrame, PolynomialFullScaleAndAlongTheXRange) {
     Frame f({{1, 3}, {2, 9}, {3, 19}, {4, 33}, {5, 51}});   // 2x^2 + 1
-    Calls curve = curveOf(f.draw('6'));
+    Calls calls = f.draw('6');
+    Calls curve = curveOf(calls);
+    std::vector<std::string> t = texts(calls);
+    for (const char* line : {"A: 1.000000000000000000", "B: 0.000000000000000000", "C: 2.000000000000000000"})
+        EXPECT_NE(std::find(t.begin(), t.end(), line), t.end()) << line;
     ASSERT_GE(curve.size(), 2u);
     EXPECT_EQ(argsOf(curve[0]), (std::vector<long>{-1278, 239}));   // far left, half height
     EXPECT_EQ(curve[1].op, "lineTo");
