@@ -138,6 +138,7 @@ std::string order(const Ranking& r) {
 }
 
 struct ReferenceCase { const char* name; Pairs pairs; };
+void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
 
 class AgainstReference : public ::testing::TestWithParam<ReferenceCase> {};
 
@@ -274,7 +275,21 @@ TEST(RankingOrder, UnscoredEntriesNeverBlockTheFiniteOnes) {
     }
 }
 
-class RankingScreen : public PairFileTest {};
+TEST(BestFitRanking, AnyBitPatternRanksWithoutHarm) {
+    // A file may hold NaNs and infinities; the ranking still finishes and
+    // never lists a finite score after a non-finite one.
+    const Real nan = std::numeric_limits<Real>::quiet_NaN();
+    const Real inf = std::numeric_limits<Real>::infinity();
+    for (const Pairs& pairs : {Pairs{{1, 2}, {2, nan}, {3, 5}, {4, 4}}, Pairs{{1, 2}, {inf, 3}, {3, 5}},
+                               Pairs{{1, 1e4000L}, {2, 2}, {3, -1e-4000L}}}) {
+        for (bool bySE : {false, true}) {
+            Ranking r;
+            rankModels(pairSet(pairs), bySE, r);
+            for (int k = 1; k < r.count; ++k)
+                EXPECT_FALSE(!std::isfinite(r.entries[k - 1].score) && std::isfinite(r.entries[k].score));
+        }
+    }
+}
 
 TEST(RankingScreenTest, ShowsNamesAndScoresAndLeavesTheKey) {
     HeadlessSession s("\"{Ahead}z\" \"k\"");

@@ -14,6 +14,8 @@ struct SuitCase {
     const char* accepted;   // the model keys whose check passes
 };
 
+void PrintTo(const SuitCase& c, std::ostream* os) { *os << c.name; }
+
 class ModelRequirements : public ::testing::TestWithParam<SuitCase> {};
 
 TEST_P(ModelRequirements, AcceptExactlyTheSuitableModels) {

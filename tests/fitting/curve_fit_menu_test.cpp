@@ -128,7 +128,19 @@ TEST_F(CurveFitMenu, RejectedModelShowsTheMessageThenTheMenuAgain) {
     EXPECT_EQ(SelectedModelKey, 'M');
 }
 
+TEST_F(CurveFitMenu, AcceptedModelOpensTheGraphThenTheMenuAgain) {
+    // "1" opens the graph, whose Esc brings the menu back; "M" leaves it.
+    HeadlessSession s("\"1\" \"{Esc}\" \"M\"");
+    showCurveFitMenu();
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+    EXPECT_GT(s.display.framesPresented, 0);
+    EXPECT_TRUE(s.display.tones.empty());
+    EXPECT_FALSE(graphicsVisible());
+    EXPECT_TRUE(isMenu(s.display.textScreens.back()));
+}
+
 struct Unreadable { const char* name; void (*make)(); };
+void PrintTo(const Unreadable& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableFile : public CurveFitMenu, public ::testing::WithParamInterface<Unreadable> {};
 
