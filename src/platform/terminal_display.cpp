@@ -192,6 +192,7 @@ private:
     TerminalGraphics graphics_ = TerminalGraphics::Symbols;
     bool started_ = false;
     bool trueColor_ = false;
+    SymbolColours symbolColours_ = SymbolColours::Ansi16;
     bool eof_ = false;
     bool sounding_ = false;
     int columns_ = 80, rows_ = 25;
@@ -243,6 +244,9 @@ bool TerminalDisplay::start() {
     const char* term = std::getenv("TERM");
     const char* termProgram = std::getenv("TERM_PROGRAM");
     trueColor_ = trueColorFromEnv(std::getenv("COLORTERM"), term, termProgram);
+    symbolColours_ = trueColor_                   ? SymbolColours::TrueColour
+                     : std::strstr(term ? term : "", "256") ? SymbolColours::Indexed256
+                                                  : SymbolColours::Ansi16;
 
     std::memcpy(RestoreBytes, LeaveSequence, sizeof LeaveSequence - 1);
     RestoreLength = sizeof LeaveSequence - 1;
@@ -435,7 +439,7 @@ void TerminalDisplay::paintGraphics(bool force) {
         out_ += encodeKitty(frame_, KittyImageId, p.columns, p.rows);
         kittyImageShown_ = true;
         break;
-    default: out_ += encodeSymbols(frame_, p.columns, p.rows); break;
+    default: out_ += encodeSymbols(frame_, p.columns, p.rows, symbolColours_); break;
     }
     out_ += "\x1b[0m";
     shownPlacement_ = p;

@@ -22,18 +22,22 @@ class PtyTerminal {
 public:
     // body runs in the child with a started display and writes Results.
     template <typename Body>
-    void run(Body body) {
+    void run(Body body, TerminalGraphics graphics = TerminalGraphics::Auto) {
         int out[2];
         ASSERT_EQ(pipe(out), 0);
-        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+        winsize size{};
+        size.ws_col = 80;
+        size.ws_row = 25;   // no pixel size: the display must ask for it
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
             ::close(out[0]);
             setenv("TERM", "xterm-256color", 1);
             unsetenv("TMUX");
+            unsetenv("STY");
             unsetenv("COLORTERM");
             unsetenv("TERM_PROGRAM");
-            auto display = createTerminalDisplay(TerminalGraphics::Auto);
+            auto display = createTerminalDisplay(graphics);
             if (!display->start()) _exit(10);
             body(*display, out[1]);
             TextScreen last;
@@ -182,6 +186,39 @@ TEST(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
     size_t leave = t.output.find("\x1b[?1049l");
     ASSERT_NE(leave, std::string::npos);
     EXPECT_NE(t.output.find("BYE!!", leave), std::string::npos) << "closing screen not printed after leaving";
+}
+
+// The graph goes out in what the terminal's answers offer, at its pixel size.
+TEST(TerminalDisplayPty, GraphChosenFromTheAnswers) {
+    struct {
+        const char* answers;
+        TerminalGraphics forced;
+        const char* expected;
+    } table[] = {
+        {"\x1b[4;500;800t\x1b[?62;4;22c", TerminalGraphics::Auto, "\x1bP0;1;0q\"1;1;640;480#"},
+        {"\x1b_Gi=31;OK\x1b\\\x1b[4;500;800t\x1b[?62;4c", TerminalGraphics::Auto, "\x1b_G"},
+        {"\x1b[4;500;800t\x1b[?62;22c", TerminalGraphics::Auto, "\xe2"},   // symbols: UTF-8 blocks
+        {"\x1b[4;500;800t\x1b[?62;22c", TerminalGraphics::Sixel, "\x1bP0;1;0q\"1;1;640;480#"},
+    };
+    for (const auto& row : table) {
+        PtyTerminal t;
+        t.run(
+            [](Display& d, int fd) {
+                static Framebuffer frame;
+                for (int x = 0; x < FrameWidth; ++x) frame.pixels[FrameHeight / 2][x] = 14;
+                d.presentGraphics(frame);
+                waitAndReport(d, -1, fd);
+            },
+            row.forced);
+        ASSERT_TRUE(t.readUntil("\x1b[c"));
+        t.type(row.answers);
+        EXPECT_TRUE(t.readUntil(row.expected)) << row.answers;
+        t.type("x");
+        Result r;
+        ASSERT_TRUE(t.result(r));
+        EXPECT_EQ(r.code, 'x') << "answers leaked into the keys: " << row.answers;
+        EXPECT_EQ(t.exitStatus(), 0);
+    }
 }
 
 // Every way out by signal gives the terminal back, then dies of the signal.
