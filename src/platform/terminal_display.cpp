@@ -244,9 +244,9 @@ bool TerminalDisplay::start() {
     const char* term = std::getenv("TERM");
     const char* termProgram = std::getenv("TERM_PROGRAM");
     trueColor_ = trueColorFromEnv(std::getenv("COLORTERM"), term, termProgram);
-    symbolColours_ = trueColor_                   ? SymbolColours::TrueColour
-                     : std::strstr(term ? term : "", "256") ? SymbolColours::Indexed256
-                                                  : SymbolColours::Ansi16;
+    // The picture keeps its exact colours wherever 24-bit colour can work
+    // (multiplexers map it down themselves); the Linux console has 16.
+    symbolColours_ = startsWith(term, "linux") ? SymbolColours::Ansi16 : SymbolColours::TrueColour;
 
     std::memcpy(RestoreBytes, LeaveSequence, sizeof LeaveSequence - 1);
     RestoreLength = sizeof LeaveSequence - 1;
