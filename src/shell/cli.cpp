@@ -6,6 +6,11 @@
 #include <cstring>
 #include <sys/stat.h>
 #include "data/decimal_conversion.h"
+#include "fitting/catalogue.h"
+#include "fitting/consistency_check.h"
+#include "graph/graph_frame.h"
+#include "graph/graph_view.h"
+#include "platform/graphics_device.h"
 
 const char* CliUsage =
     "       tarquenel import DATA.csv [NAME] [--force]\n"
@@ -104,6 +109,26 @@ bool loadForCommand(const std::string& name, const CliStreams& io) {
         std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
                      name.c_str(), records, MaxPairs);
     return true;
+}
+
+bool loadForModel(const std::string& name, char modelKey, const CliStreams& io) {
+    if (!loadForCommand(name, io)) return false;
+    if (!dataSuitsModel(modelKey, DataSet)) {
+        cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
+                 modelKey, findModel(modelKey)->graphTitle);
+        return false;
+    }
+    return true;
+}
+
+void drawFirstGraphFrame(char modelKey, GraphView& view) {
+    long double minX, maxAbsX, maxAbsY;
+    measureData(DataSet.x, DataSet.y, DataSet.count, minX, maxAbsX, maxAbsY);
+    int driver = 0, mode = 0;
+    detectAdapter(driver, mode);
+    enterGraphMode(mode);
+    initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
+    drawGraphFrame(DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor, view);
 }
 
 char parseModelKey(const std::string& word) {

@@ -54,6 +54,13 @@ int cliUsageError(const CliStreams& io, const char* format, ...) __attribute__((
 std::string resolveDataFile(const std::string& name);
 // Loads the file into DataSet as the curve-fit menu does; false after an error message.
 bool loadForCommand(const std::string& name, const CliStreams& io);
+struct GraphView;
+// The graph screen's first frame for the model on DataSet, drawn on the
+// graphics device into `view` (a fresh one), as entering the graph draws it.
+void drawFirstGraphFrame(char modelKey, GraphView& view);
+// Loads the file and checks that its data suit the model, as the curve-fit
+// menu does before the graph opens; false after an error message.
+bool loadForModel(const std::string& name, char modelKey, const CliStreams& io);
 // A model key "1".."9", "A".."G" (either case); 0 when it is none.
 char parseModelKey(const std::string& word);
 // A real as JSON: the exact round-trip text, or a string for inf and nan.

@@ -1,4 +1,83 @@
+// tarquenel fit NAME.DAT MODEL [--json]: the graph screen's fit of one model
+// with the comparison report's standard and maximum error.
+#include <string>
+#include "fitting/catalogue.h"
+#include "fitting/data_comparison.h"
+#include "graph/graph_view.h"
 #include "shell/cli.h"
-int runFit(const std::vector<std::string>&, const CliStreams& io) { return cliError(io, CliBadUsage, "fit is not built yet"); }
-int runRank(const std::vector<std::string>&, const CliStreams& io) { return cliError(io, CliBadUsage, "rank is not built yet"); }
-int runPlot(const std::vector<std::string>&, const CliStreams& io) { return cliError(io, CliBadUsage, "plot is not built yet"); }
+#include "shell/numbers.h"
+
+namespace {
+
+struct Line {
+    std::string label;
+    long double value;
+    bool present;
+};
+
+void printText(const CliStreams& io, const GraphView& view, const std::vector<Line>& lines, int pairs) {
+    std::fprintf(io.out, "%s\n%s\n", view.fitTitle.c_str(), view.equationText.c_str());
+    for (const Line& l : lines)
+        std::fprintf(io.out, "%-25s%s\n", l.label.c_str(),
+                     l.present ? formatReal(l.value, 26, -1).c_str() : " --------");
+    std::fprintf(io.out, "%-26s%d\n", "pairs", pairs);
+}
+
+void printJson(const CliStreams& io, const std::string& file, char key, const GraphView& view,
+               const std::vector<Line>& coefficients, const std::vector<Line>& results, int pairs) {
+    std::string json = "{\"file\": " + jsonString(file) + ", \"model\": " + jsonString(std::string(1, key)) +
+                       ", \"title\": " + jsonString(view.fitTitle) + ", \"equation\": " + jsonString(view.equationText) +
+                       ", \"pairs\": " + std::to_string(pairs) + ", \"coefficients\": {";
+    for (size_t i = 0; i < coefficients.size(); ++i)
+        json += (i ? ", " : "") + jsonString(coefficients[i].label) + ": " + jsonNumber(coefficients[i].value);
+    json += "}";
+    const char* names[] = {"correlation", "standardError", "maximumError"};
+    for (size_t i = 0; i < results.size(); ++i)
+        json += std::string(", \"") + names[i] + "\": " + (results[i].present ? jsonNumber(results[i].value) : "null");
+    std::fprintf(io.out, "%s}\n", json.c_str());
+}
+
+}  // namespace
+
+int runFit(const std::vector<std::string>& args, const CliStreams& io) {
+    bool json = false;
+    std::vector<std::string> words;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--json") json = true;
+        else if (args[i].size() > 1 && args[i][0] == '-') return cliUsageError(io, "unknown option '%s'", args[i].c_str());
+        else words.push_back(args[i]);
+    }
+    if (words.size() != 2) return cliUsageError(io, "fit takes a data file and a model");
+    const char key = parseModelKey(words[1]);
+    if (!key) return cliUsageError(io, "unknown model '%s' (models are 1..9 and A..G)", words[1].c_str());
+    const std::string file = resolveDataFile(words[0]);
+    if (!loadForModel(file, key, io)) return CliBadData;
+
+    GraphView view;
+    drawFirstGraphFrame(key, view);
+    std::vector<Line> coefficients;
+    if (key == '6') {
+        for (int k = 1; k <= view.polyCoefficientCount && k <= MaxPolyCoefficients; ++k)
+            coefficients.push_back({std::string(1, view.coefficientLetters[k - 1]), view.polyCoefficients[k], true});
+    } else {
+        coefficients.push_back({"A", view.coefA, true});
+        coefficients.push_back({"B", view.coefB, true});
+        if (key == '5' || key == 'E') coefficients.push_back({"C", view.coefC, true});
+    }
+    const FitErrors errors = fitErrors(DataSet.x, DataSet.y, DataSet.count, fittedModelOf(key, view));
+    long double se = 0;
+    const bool hasSe = standardError(errors, se);
+    const long double maxError = maximumError(errors);
+    std::vector<Line> results = {{"correlation coefficient", view.correlation, key != '6'},
+                                 {"standard error", se, hasSe},
+                                 {"maximum error", maxError, errors.counted > 0}};
+    if (json) {
+        printJson(io, file, key, view, coefficients, results, DataSet.count);
+    } else {
+        std::vector<Line> lines = coefficients;
+        for (const Line& r : results)
+            if (r.present || r.label != "correlation coefficient") lines.push_back(r);
+        printText(io, view, lines, DataSet.count);
+    }
+    return CliOk;
+}

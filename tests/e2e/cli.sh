@@ -43,6 +43,38 @@ grep -q 'bad.csv:3:' err.txt || fail "the bad line was not named: $(cat err.txt)
 [ ! -e bad.DAT ] || fail "a file was written after an error"
 ls | grep -q tmp && fail "a temporary file was left behind"
 
+expect_code 0 fit growth.DAT 1
+sed -n 1,2p out.txt | tr '\n' '|' | grep -qx 'Linear Fit|Y=A+B\*X|' || fail "fit printed: $(cat out.txt)"
+grep -Eq '^B +1\.9[0-9]{16}E\+0000$' out.txt || fail "fit's slope: $(cat out.txt)"
+grep -q '^correlation coefficient' out.txt || fail "fit printed no correlation: $(cat out.txt)"
+expect_code 0 fit growth.DAT e --json
+python3 -c 'import json,sys; d=json.load(open("out.txt")); assert d["model"]=="E" and set(d["coefficients"])=={"A","B","C"}, d' \
+  || fail "fit --json is not the expected JSON: $(cat out.txt)"
+expect_code 0 rank growth.DAT --by se
+[ "$(wc -l <out.txt)" -eq 15 ] || fail "rank listed $(wc -l <out.txt) models"
+head -1 out.txt | grep -q '^Quadratic Fit ' || fail "rank by standard error starts with: $(head -1 out.txt)"
+expect_code 0 rank growth.DAT --json
+python3 -c 'import json; d=json.load(open("out.txt")); assert len(d["ranking"])==15, d' || fail "rank --json: $(cat out.txt)"
+printf '0,1\n1,2\n' >zero.csv
+expect_code 0 import zero.csv
+expect_code 1 fit zero.DAT 2
+grep -q 'DATA INCONSISTENT WITH SELECTED CURVE FIT!' err.txt || fail "unsuitable data gave: $(cat err.txt)"
+
+expect_code 0 plot growth.DAT 2 -o growth.png
+python3 - <<'PY' || fail "growth.png is not a 640 x 480 PNG"
+import struct
+b = open("growth.png", "rb").read()
+assert b[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", b[16:24]) == (640, 480)
+PY
+expect_code 0 plot growth.DAT 2 -o growth.svg
+if command -v xmllint >/dev/null; then
+  xmllint --noout growth.svg || fail "growth.svg is not well-formed XML"
+else
+  python3 -c 'import xml.dom.minidom,sys; xml.dom.minidom.parse("growth.svg")' || fail "growth.svg is not well-formed XML"
+fi
+grep -q 'stroke="#55ff55" stroke-width="3"' growth.svg || fail "growth.svg has no curve path"
+expect_code 2 plot growth.DAT 2 -o growth.gif
+
 expect_code 2 import
 expect_code 2 frobnicate
 expect_code 1 export missing.DAT

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 #include "shell/cli.h"
+#include "shell/program.h"
 
 struct CliResult {
     int code = -1;
@@ -72,4 +73,18 @@ protected:
     }
     std::string folder;
     char* previous = nullptr;
+};
+
+// A folder with T.DAT imported from the given text, the current data file of the screens.
+class CliDataFileTest : public CliFolderTest {
+protected:
+    void useData(const std::string& csv) {
+        writeText("t.csv", csv);
+        ASSERT_EQ(runCli({"import", "t.csv", "T"}).code, 0);
+        CurrentDataFile = "T.DAT";
+    }
+    void TearDown() override {
+        CurrentDataFile.clear();
+        CliFolderTest::TearDown();
+    }
 };

@@ -1,0 +1,53 @@
+// tarquenel plot NAME.DAT MODEL -o FILE.png|FILE.svg: the graph screen's
+// first frame, as pixels or as the same drawing calls in vector form.
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include "graph/graph_view.h"
+#include "platform/graphics_device.h"
+#include "platform/png_writer.h"
+#include "platform/svg_writer.h"
+#include "shell/cli.h"
+
+namespace {
+bool endsWith(const std::string& s, const char* ending) {
+    const size_t n = std::strlen(ending);
+    return s.size() > n && strcasecmp(s.c_str() + s.size() - n, ending) == 0;
+}
+}  // namespace
+
+int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
+    std::string output;
+    std::vector<std::string> words;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "-o" || args[i] == "--output") {
+            if (i + 1 >= args.size()) return cliUsageError(io, "%s needs a file name", args[i].c_str());
+            output = args[++i];
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return cliUsageError(io, "unknown option '%s'", args[i].c_str());
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (words.size() != 2 || output.empty()) return cliUsageError(io, "plot takes a data file, a model and -o FILE");
+    const bool svg = endsWith(output, ".svg");
+    if (!svg && !endsWith(output, ".png")) return cliUsageError(io, "the picture's name must end in .png or .svg");
+    const char key = parseModelKey(words[1]);
+    if (!key) return cliUsageError(io, "unknown model '%s' (models are 1..9 and A..G)", words[1].c_str());
+    const std::string file = resolveDataFile(words[0]);
+    if (!loadForModel(file, key, io)) return CliBadData;
+
+    GraphView view;
+    startRecording();
+    drawFirstGraphFrame(key, view);
+    const std::vector<GraphicsCall> calls = stopRecording();
+    errno = 0;
+    const bool written = svg ? writeSvgFile(calls, getMaxX() + 1, getMaxY() + 1, output)
+                             : writeFramebufferPng(deviceFramebuffer(), output);
+    if (!written) {
+        const int code = errno ? errno : EIO;
+        std::remove(output.c_str());
+        return cliError(io, CliBadData, "cannot write %s: %s", output.c_str(), std::strerror(code));
+    }
+    return CliOk;
+}

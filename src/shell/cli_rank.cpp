@@ -1,0 +1,48 @@
+// tarquenel rank NAME.DAT [--by r|se] [--json]: the best-fit ranking of the curve-fit menu.
+#include <string>
+#include "fitting/best_fit_ranking.h"
+#include "shell/cli.h"
+#include "shell/numbers.h"
+
+int runRank(const std::vector<std::string>& args, const CliStreams& io) {
+    bool json = false, byStandardError = false;
+    std::vector<std::string> words;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+        } else if (args[i] == "--by" || args[i].rfind("--by=", 0) == 0) {
+            std::string by = args[i] == "--by" ? (i + 1 < args.size() ? args[++i] : "") : args[i].substr(5);
+            if (by != "r" && by != "se")
+                return cliUsageError(io, "--by takes r (correlation coefficient) or se (standard error)");
+            byStandardError = by == "se";
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return cliUsageError(io, "unknown option '%s'", args[i].c_str());
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (words.size() != 1) return cliUsageError(io, "rank takes one data file");
+    const std::string file = resolveDataFile(words[0]);
+    if (!loadForCommand(file, io)) return CliBadData;
+    if (DataSet.count < 3)
+        return cliError(io, CliBadData, "%s: the ranking needs at least 3 pairs, the file has %d", file.c_str(),
+                        DataSet.count);
+    Ranking ranking;
+    rankModels(DataSet, byStandardError, ranking);
+    if (json) {
+        std::string text = "{\"file\": " + jsonString(file) + ", \"by\": \"" + (byStandardError ? "se" : "r") +
+                           "\", \"ranking\": [";
+        for (int i = 0; i < ranking.count; ++i) {
+            const RankingEntry& e = ranking.entries[i];
+            text += std::string(i ? ", " : "") + "{\"model\": " + jsonString(std::string(1, e.key)) +
+                    ", \"name\": " + jsonString(e.name) + ", \"score\": " + jsonNumber(e.score) + "}";
+        }
+        std::fprintf(io.out, "%s]}\n", text.c_str());
+    } else {
+        // As the ranking screen lists them: names in 27 columns, the score as shown there.
+        for (int i = 0; i < ranking.count; ++i)
+            std::fprintf(io.out, "%-27s%s\n", ranking.entries[i].name,
+                         formatReal(ranking.entries[i].score, 5, 6).c_str());
+    }
+    return CliOk;
+}

@@ -1,0 +1,209 @@
+// fit and rank print what the graph screen, its comparison and coefficient
+// screens and the ranking screens show for the same file.
+#include "cli_test_support.h"
+
+#include <map>
+#include "data/decimal_conversion.h"
+#include "fitting/curve_fit_menu.h"
+#include "platform/graphics_device.h"
+#include "shell/numbers.h"
+#include "shell/program.h"
+#include "test_support.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// "key": value pairs of a flat JSON text (nested braces ignored), values as written.
+std::map<std::string, std::string> jsonFields(const std::string& json) {
+    std::map<std::string, std::string> fields;
+    for (size_t p = json.find('"'); p != std::string::npos; p = json.find('"', p)) {
+        size_t end = json.find('"', p + 1);
+        std::string name = json.substr(p + 1, end - p - 1);
+        p = end + 1;
+        if (json.compare(p, 2, ": ") != 0) continue;
+        p += 2;
+        if (json[p] == '{') continue;
+        size_t stop = json[p] == '"' ? json.find('"', p + 1) + 1 : json.find_first_of(",}", p);
+        fields[name] = json.substr(p, stop - p);
+        p = stop;
+    }
+    return fields;
+}
+
+long double number(const std::string& text) {
+    ExtendedBits bits;
+    EXPECT_TRUE(decimalToExtended(text, bits)) << text;
+    return fromExtendedBits(bits);
+}
+
+std::string trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The value after `label` on the first line of the command's text output that starts with it.
+std::string textValue(const std::string& out, const std::string& label) {
+    size_t p = out.find("\n" + label + " ");
+    if (p == std::string::npos) return "(no " + label + ")";
+    size_t end = out.find('\n', p + 1);
+    return trimmed(out.substr(p + 1 + label.size(), end - p - 1 - label.size()));
+}
+
+const TextScreen* screenWith(const HeadlessDisplay& d, const std::string& text) {
+    for (const TextScreen& sc : d.textScreens)
+        if (screenDump(sc).find(text) != std::string::npos) return &sc;
+    return nullptr;
+}
+
+std::string afterOnScreen(const TextScreen& sc, const std::string& label) {
+    for (int row = 1; row <= 25; ++row) {
+        std::string line = screenLine(sc, row);
+        size_t p = line.find(label);
+        if (p != std::string::npos) return trimmed(line.substr(p + label.size()));
+    }
+    return "(no " + label + ")";
+}
+
+class CliFitAgainstScreens : public CliDataFileTest {
+protected:
+    void SetUp() override {
+        CliDataFileTest::SetUp();
+        useData("x,y\n1,5.1\n2,6.9\n3,9.2\n4,11.1\n5,12.8\n6,15.3\n");
+        RankByStandardError = false;
+    }
+};
+
+TEST_F(CliFitAgainstScreens, EveryModelShowsTheSameNumbers) {
+    for (const char* key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F", "G"}) {
+        SCOPED_TRACE(key);
+        CliResult text = runCli({"fit", "T.DAT", key});
+        CliResult json = runCli({"fit", "T.DAT", key, "--json"});
+        ASSERT_EQ(text.code, 0) << text.err;
+        ASSERT_EQ(json.code, 0) << json.err;
+        std::map<std::string, std::string> f = jsonFields(json.out);
+
+        // The graph, its comparison report (D) and coefficient screen (C), then back to the menu.
+        HeadlessSession s(std::string("\"") + key + "\" \"D\" \"x\" \"C\" \"x\" \"Q\" \"M\"");
+        enterGraphMode(2);
+        startRecording();
+        showCurveFitMenu();
+        std::vector<std::string> shown;
+        for (const GraphicsCall& c : stopRecording())
+            if (c.op == "drawText") shown.push_back(c.text);
+        auto drawn = [&](const std::string& t) { return std::find(shown.begin(), shown.end(), t) != shown.end(); };
+
+        const std::string title = text.out.substr(0, text.out.find('\n'));
+        EXPECT_TRUE(drawn(title)) << title;
+        EXPECT_EQ(f["title"], "\"" + title + "\"");
+        const char key0 = key[0];
+        const bool poly = key0 == '6', quadratic = key0 == '5' || key0 == 'E';
+        const long double a = number(f["A"]), b = number(f["B"]);
+        if (poly) {
+            EXPECT_TRUE(drawn("A: " + formatReal(a, 20, 38)));
+            EXPECT_TRUE(drawn("B: " + formatReal(b, 20, 38)));
+            EXPECT_EQ(f["correlation"], "null");
+        } else {
+            const int decimals = quadratic ? 7 : 16;
+            EXPECT_TRUE(drawn("A: " + formatReal(a, 3, decimals)));
+            EXPECT_TRUE(drawn("B: " + formatReal(b, 3, decimals)));
+            if (quadratic) {
+                EXPECT_TRUE(drawn("C: " + formatReal(number(f["C"]), 3, decimals)));
+            }
+            EXPECT_TRUE(drawn("correlation coefficient: " + formatReal(number(f["correlation"]), 2, 6)));
+        }
+
+        const TextScreen* report = screenWith(s.display, "MAXIMUM ERROR");
+        ASSERT_TRUE(report);
+        const long double se = number(f["standardError"]), maxError = number(f["maximumError"]);
+        EXPECT_EQ(afterOnScreen(*report, "STANDARD ERROR  : "), trimmed(formatReal(se, 3, decimalsFor(se))));
+        EXPECT_EQ(afterOnScreen(*report, "MAXIMUM ERROR   : "), trimmed(formatReal(maxError, 3, decimalsFor(maxError))));
+        EXPECT_EQ(textValue(text.out, "standard error"), trimmed(formatReal(se, 26, -1)));
+        EXPECT_EQ(textValue(text.out, "maximum error"), trimmed(formatReal(maxError, 26, -1)));
+
+        // The coefficient screen writes the command's own format, 18 digits.
+        const TextScreen* coefficients = screenWith(s.display, key0 >= '1' && key0 <= '4' ? "M: " : "A: ");
+        if (key0 >= '1' && key0 <= '6') {
+            ASSERT_TRUE(coefficients);
+            const bool lettered = key0 == '5' || poly;
+            EXPECT_EQ(afterOnScreen(*coefficients, lettered ? "A: " : "M: "), textValue(text.out, "A"));
+            EXPECT_EQ(afterOnScreen(*coefficients, "B: "), textValue(text.out, "B"));
+            if (!lettered) {
+                EXPECT_EQ(afterOnScreen(*coefficients, "R: "), textValue(text.out, "correlation coefficient"));
+            }
+        }
+    }
+}
+
+TEST_F(CliFitAgainstScreens, RankListsTheRankingScreensLines) {
+    HeadlessSession s("\"H\" \"x\" \"I\" \"x\" \"M\"");
+    showCurveFitMenu();
+    std::vector<const TextScreen*> rankings;
+    for (const TextScreen& sc : s.display.textScreens)
+        if (textAt(sc, 35, 1, 8) == "BEST FIT") rankings.push_back(&sc);
+    ASSERT_EQ(rankings.size(), 2u);
+    const Strings commands[] = {{"rank", "T.DAT"}, {"rank", "T.DAT", "--by", "se"}};
+    for (int i = 0; i < 2; ++i) {
+        CliResult r = runCli(commands[i]);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string screen;
+        for (int row = 6; row <= 25; ++row) {
+            std::string line = screenLine(*rankings[i], row).substr(22);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) screen += line + "\n";
+        }
+        EXPECT_EQ(r.out, screen);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 15);
+    }
+    CliResult json = runCli({"rank", "T.DAT", "--by=se", "--json"});
+    ASSERT_EQ(json.code, 0);
+    EXPECT_EQ(json.out.rfind("{\"file\": \"T.DAT\", \"by\": \"se\", \"ranking\": [{\"model\": \"5\", \"name\": \"Quadratic Fit\", \"score\": ", 0), 0u)
+        << json.out;
+}
+
+class CliFit : public CliFolderTest {};
+
+TEST_F(CliFit, UnsuitableDataMissingFilesAndWrongUsage) {
+    writeText("neg.csv", "-1,2\n1,-3\n2,5\n");
+    ASSERT_EQ(runCli({"import", "neg.csv"}).code, 0);
+    writeText("two.csv", "1,2\n2,3\n");
+    ASSERT_EQ(runCli({"import", "two.csv"}).code, 0);
+    struct Case { Strings args; int code; const char* message; };
+    const Case cases[] = {
+        {{"fit", "neg.DAT", "2"}, 1, "DATA INCONSISTENT WITH SELECTED CURVE FIT!"},
+        {{"fit", "two.DAT", "5"}, 1, "DATA INCONSISTENT"},
+        {{"plot", "neg.DAT", "a", "-o", "p.png"}, 1, "DATA INCONSISTENT"},
+        {{"fit", "none.DAT", "1"}, 1, "cannot open none.DAT"},
+        {{"rank", "two"}, 1, "at least 3 pairs"},
+        {{"fit", "neg.DAT", "H"}, 2, "unknown model 'H'"},
+        {{"fit", "neg.DAT"}, 2, "fit takes"},
+        {{"fit", "neg.DAT", "1", "--xml"}, 2, "unknown option"},
+        {{"rank", "neg.DAT", "--by", "x"}, 2, "--by takes"},
+        {{"rank", "neg.DAT", "--by"}, 2, "--by takes"},
+        {{"plot", "neg.DAT", "1"}, 2, "plot takes"},
+        {{"plot", "neg.DAT", "1", "-o", "p.jpg"}, 2, ".png or .svg"},
+    };
+    for (const Case& c : cases) {
+        CliResult r = runCli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // The model key in either case, the name with ".DAT" left off.
+    CliResult lower = runCli({"fit", "neg", "e"});
+    EXPECT_EQ(lower.code, 0) << lower.err;
+    EXPECT_EQ(lower.out.substr(0, 21), "Reciprocal Quadratic\n");
+    EXPECT_EQ(files(), (Strings{"neg.DAT", "neg.csv", "two.DAT", "two.csv"}));
+}
+
+TEST_F(CliFit, TwoPairsHaveNoStandardError) {
+    writeText("two.csv", "1,2\n2,3\n");
+    ASSERT_EQ(runCli({"import", "two.csv"}).code, 0);
+    CliResult r = runCli({"fit", "two.DAT", "1"});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(textValue(r.out, "standard error"), "--------");
+    EXPECT_NE(runCli({"fit", "two.DAT", "1", "--json"}).out.find("\"standardError\": null"), std::string::npos);
+}
+
+}  // namespace

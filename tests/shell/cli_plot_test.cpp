@@ -1,0 +1,122 @@
+// plot writes the graph screen's first frame: the PNG pixel for pixel as the
+// screen shows it, the SVG as well-formed XML with the curve as one path.
+#include "cli_test_support.h"
+
+#include "fitting/curve_fit_menu.h"
+#include "graph/graph_view.h"
+#include "platform/png_writer.h"
+#include "platform/svg_writer.h"
+#include "shell/program.h"
+#include "test_support.h"
+
+namespace {
+
+// Element nesting of an XML text; empty when well formed, else what is wrong.
+std::string xmlFault(const std::string& xml) {
+    std::vector<std::string> open;
+    size_t p = 0;
+    if (xml.rfind("<?xml", 0) == 0) p = xml.find("?>") + 2;
+    int roots = 0;
+    while ((p = xml.find_first_of("<&", p)) != std::string::npos) {
+        if (xml[p] == '&') {
+            size_t semi = xml.find(';', p);
+            std::string entity = xml.substr(p, semi - p + 1);
+            if (entity != "&lt;" && entity != "&gt;" && entity != "&amp;" && entity != "&quot;")
+                return "bad entity at " + std::to_string(p);
+            p = semi;
+            continue;
+        }
+        size_t end = xml.find('>', p);
+        if (end == std::string::npos) return "unclosed tag";
+        std::string tag = xml.substr(p + 1, end - p - 1);
+        if (tag.find('<') != std::string::npos) return "'<' inside a tag at " + std::to_string(p);
+        if (std::count(tag.begin(), tag.end(), '"') % 2) return "unbalanced quotes in <" + tag + ">";
+        if (tag[0] == '/') {
+            if (open.empty() || open.back() != tag.substr(1)) return "</" + tag.substr(1) + "> closes nothing open";
+            open.pop_back();
+        } else if (tag.back() != '/') {
+            if (open.empty()) ++roots;
+            open.push_back(tag.substr(0, tag.find(' ')));
+        } else if (open.empty()) {
+            ++roots;
+        }
+        p = end;
+    }
+    if (!open.empty()) return "<" + open.back() + "> left open";
+    return roots == 1 ? "" : "not one root element";
+}
+
+size_t countOf(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t p = s.find(part); p != std::string::npos; p = s.find(part, p + 1)) ++n;
+    return n;
+}
+
+class CliPlot : public CliDataFileTest {
+protected:
+    void SetUp() override {
+        CliDataFileTest::SetUp();
+        useData("-2,-1.5\n-1,3.1\n0.5,2.2\n1,5.1\n2,6.9\n3,9.2\n");
+    }
+};
+
+TEST_F(CliPlot, PngIsTheFramebufferTheGraphScreenShowsFirst) {
+    for (const char* key : {"1", "5", "6", "E", "G"}) {
+        SCOPED_TRACE(key);
+        CliResult r = runCli({"plot", "T.DAT", key, "-o", "plot.png"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        HeadlessSession s(std::string("\"") + key + "\" \"Q\" \"M\"");
+        showCurveFitMenu();
+        ASSERT_EQ(s.display.framesPresented, 1);
+        ASSERT_TRUE(writeFramebufferPng(s.display.lastFrame, "screen.png"));
+        EXPECT_EQ(readBytes("plot.png"), readBytes("screen.png"));
+    }
+}
+
+TEST_F(CliPlot, SvgIsWellFormedAndHoldsTheCurveAsAPath) {
+    CliResult r = runCli({"plot", "T.DAT", "1", "-o", "plot.SVG"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string svg = readBytes("plot.SVG");
+    EXPECT_EQ(xmlFault(svg), "");
+    // The curve in light green, three pixels wide, one path of the sweep's 200 steps.
+    const std::string curve = "stroke=\"#55ff55\" stroke-width=\"3\"";
+    ASSERT_EQ(countOf(svg, curve), 1u);
+    const size_t start = svg.rfind("<path", svg.find(curve));
+    EXPECT_GE(countOf(svg.substr(start, svg.find(curve) - start), " L"), 150u);
+    EXPECT_EQ(countOf(svg, "<circle"), 6u);
+    EXPECT_NE(svg.find(">Linear Fit</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">PRESS H FOR HOTKEYS</text>"), std::string::npos);
+}
+
+TEST(SvgWriter, ReplaysViewportsStylesAndTexts) {
+    const std::vector<GraphicsCall> calls = {
+        {"line", {5, 5, 9, 9}, ""},                          // before the clear: dropped
+        {"clearDevice", {}, ""},
+        {"setViewport", {10, 20, 109, 119, 1}, ""},
+        {"setColor", {4}, ""},
+        {"moveTo", {0, 0}, ""}, {"lineTo", {10, 0}, ""}, {"lineTo", {10, 10}, ""},
+        {"setLineStyle", {DashedLine, 0, 3}, ""},
+        {"lineTo", {0, 10}, ""},
+        {"setViewport", {50, 50, 40, 40, 1}, ""},            // invalid: the viewport stays
+        {"circle", {50, 50, 5}, ""},
+        {"setTextJustify", {1, 2}, ""},
+        {"drawText", {30, 40}, "a<b & \"c\""},
+    };
+    const std::string svg = svgFromCalls(calls, 640, 480);
+    EXPECT_EQ(xmlFault(svg), "");
+    EXPECT_EQ(svg.find("M5.5 5.5"), std::string::npos);
+    EXPECT_EQ(countOf(svg, "<g "), 2u);   // the screen after the clear, then the one viewport
+    EXPECT_NE(svg.find("<g transform=\"translate(10 20)\" clip-path=\"url(#"), std::string::npos);
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\"/>"), std::string::npos);
+    EXPECT_NE(svg.find("<path d=\"M0.5 0.5 L10.5 0.5 L10.5 10.5\" fill=\"none\" stroke=\"#aa0000\" stroke-width=\"1\"/>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("<path d=\"M10.5 10.5 L0.5 10.5\" fill=\"none\" stroke=\"#aa0000\" stroke-width=\"3\" "
+                       "stroke-dasharray=\"10 6\"/>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("<circle cx=\"50.5\" cy=\"50.5\" r=\"5\""), std::string::npos);
+    EXPECT_NE(svg.find(">a&lt;b &amp; &quot;c&quot;</text>"), std::string::npos);
+    EXPECT_NE(svg.find("transform=\"translate(30 40)\" x=\"-"), std::string::npos);   // centred
+}
+
+}  // namespace
