@@ -1,6 +1,7 @@
 #include "platform/graphics_device.h"
 #include "platform/console.h"
 #include "platform/raster.h"
+#include <initializer_list>
 
 // Every public call is logged (when recording) and then forwarded to the
 // rasteriser; the device itself keeps only the state the calls change.
@@ -14,8 +15,9 @@ std::vector<GraphicsCall> Log;
 bool WithheldFont[3] = {};
 bool WithheldDriver[Pc3270Driver + 1] = {};
 
-void note(const char* op, std::vector<long> args = {}, std::string_view text = {}) {
-    if (Recording) Log.push_back({op, std::move(args), std::string(text)});
+// Costs nothing but a test while recording is off.
+void note(const char* op, std::initializer_list<long> args = {}, std::string_view text = {}) {
+    if (Recording) Log.push_back({op, std::vector<long>(args), std::string(text)});
 }
 
 int fail(int code) {

@@ -34,7 +34,7 @@ void showTitleScreen() {
     drawText(midX, static_cast<int16_t>(midY - 40), "Tarquenel");
     setColor(1);
     setTextStyle(TriplexFont, HorizontalDirection, 4);
-    drawText(midX, static_cast<int16_t>(midY + 40), "Curve fitting for measured data");
+    drawText(midX, static_cast<int16_t>(midY + 40), "Fits curves to your data");
     setColor(15);
     setTextStyle(TriplexFont, HorizontalDirection, 2);
     drawText(midX, static_cast<int16_t>(midY + 90), "Version 3.15");
