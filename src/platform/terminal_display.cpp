@@ -121,11 +121,18 @@ void restoreAtExit() {
     restoreFromSignal();
 }
 
+// A stack overflow still reaches the restore: the handler has its own stack.
+alignas(16) char SignalStack[64 * 1024];
+
 void installHandlers() {
+    stack_t ss{};
+    ss.ss_sp = SignalStack;
+    ss.ss_size = sizeof SignalStack;
+    sigaltstack(&ss, nullptr);
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = onFatalSignal;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &sa, &OldFatal[i]);
     sa.sa_flags = SA_RESTART;
     sa.sa_handler = onWinch;

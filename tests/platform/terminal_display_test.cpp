@@ -221,6 +221,27 @@ TEST(TerminalDisplayPty, GraphChosenFromTheAnswers) {
     }
 }
 
+int recurse(volatile char* previous, int depth) {
+    volatile char frame[1024];
+    frame[0] = previous ? previous[0] : 1;
+    if (depth < 0) return 0;   // never: keeps the compiler from seeing an endless call
+    return recurse(frame, depth + 1) + frame[1];
+}
+
+// A real crash, a stack overflow even, still gives the terminal back.
+TEST(TerminalDisplayPty, StackOverflowRestoresTheTerminal) {
+    PtyTerminal t;
+    t.run([](Display&, int) { recurse(nullptr, 0); });
+    ASSERT_TRUE(t.readUntil("\x1b[c"));
+    t.type("\x1b[?1;2c");
+    ASSERT_TRUE(t.readUntil("\x1b[?1049l"));
+    int status = t.exitStatus();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    termios after{};
+    ASSERT_EQ(tcgetattr(t.master(), &after), 0);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+}
+
 // Every way out by signal gives the terminal back, then dies of the signal.
 TEST(TerminalDisplayPty, SignalsRestoreTheTerminal) {
     for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
