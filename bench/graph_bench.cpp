@@ -26,7 +26,8 @@ void setUp(const Pairs& p, GraphView& v) {
 }
 
 // Arguments: model key, curve refinement exponent (0 default, 6 for 64 times
-// finer), and a hostile key history: 1 far past every bound, 2 just short.
+// finer), and a hostile key history: 1 far past every bound, 2 the dearest
+// history that still sweeps point by point.
 void GraphFrame(benchmark::State& state) {
     static const Pairs pairs;
     GraphView v;
@@ -34,8 +35,10 @@ void GraphFrame(benchmark::State& state) {
     char key = static_cast<char>(state.range(0));
     v.stepRefinement = ldexpl(1, static_cast<int>(state.range(1)));
     if (state.range(2) == 2) {
-        // Just short of every bound: the longest exact sweep, scan and walks.
+        // The longest sweep still drawn point by point (key E), a full scan,
+        // zoomed out and with the densest grid.
         v.stepRefinement = 64;
+        v.gridExponentShiftX = v.gridExponentShiftY = -40;
         v.zoom = 1 / 64.0L;
         v.fullScale = key == '6';
     }

@@ -3,8 +3,9 @@
 // sweep. Every point reaches the device through plotMoveTo / plotLineTo.
 #include "fitting/polynomial.h"
 
-// Sweeps longer than this many points, and grid walks longer than the
-// bound in grid.h, are drawn at the density a pixel can show.
+// Sweeps longer than this many points are drawn near the view only, at a
+// fixed density per pixel column that keeps the dearest curve (a polynomial
+// of degree 19) well inside one frame's time.
 constexpr long double MaxExactSweepPoints = 16384;
 constexpr long double SweepSamplesPerPixel = 8;
 
