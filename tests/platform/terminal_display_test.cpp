@@ -142,6 +142,26 @@ TEST(TerminalDisplayPty, AnswersToQueriesNeverBecomeKeys) {
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
+// Raw mode: the keys a terminal would turn into signals, flow control or
+// line editing reach the program as their codes.
+TEST(TerminalDisplayPty, ControlKeysArriveAsTheirCodes) {
+    const std::string keys = "\x03\x13\x11\x1a\x1c\x16\x0f\x04\x15\r";
+    PtyTerminal t;
+    t.run([&](Display& d, int fd) {
+        for (size_t i = 0; i < keys.size(); ++i) waitAndReport(d, 2000, fd);
+    });
+    ASSERT_TRUE(t.readUntil("\x1b[c"));
+    t.type("\x1b[?1;2c");
+    t.type(keys);
+    for (char k : keys) {
+        Result r;
+        ASSERT_TRUE(t.result(r));
+        EXPECT_EQ(r.event, static_cast<int>(DisplayEvent::Key));
+        EXPECT_EQ(r.code, k == '\r' ? 13 : k) << "key " << static_cast<int>(k);
+    }
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
 TEST(TerminalDisplayPty, LoneEscWaitsForSilenceSplitArrowDoesNot) {
     PtyTerminal t;
     t.run([](Display& d, int fd) {
