@@ -156,14 +156,22 @@ std::string encodeSixel(const Framebuffer& frame, int width, int height) {
     const size_t w = static_cast<size_t>(width);
     const size_t bands = (static_cast<size_t>(height) + 5) / 6;
 
-    // Worst case: every colour in every band with no run to code. The
-    // scratch space stays between calls, so frames after the first cost no
-    // fresh memory.
+    // Room is made before each band for its worst case: every colour with
+    // no run to code. The scratch space stays between calls, so frames after
+    // the first cost no fresh memory.
     thread_local std::vector<char> scratch;
     thread_local std::vector<uint8_t> bits;
-    scratch.resize(std::max(scratch.size(), 512 + bands * (16 * (w + 12) + 2)));
+    const size_t bandWorst = 16 * (w + 16) + 2;
+    scratch.resize(std::max(scratch.size(), std::min<size_t>(512 + bands * bandWorst, 1 << 20)));
     bits.resize(std::max(bits.size(), 16 * w));
     Writer o{scratch.data()};
+    auto makeRoom = [&] {
+        const size_t used = static_cast<size_t>(o.p - scratch.data());
+        if (scratch.size() - used < bandWorst + 8) {
+            scratch.resize(2 * scratch.size() + bandWorst);
+            o.p = scratch.data() + used;
+        }
+    };
     // P2 = 1: pixels a colour does not set keep what they have, so each band
     // is first filled with its commonest colour and the others drawn over it.
     for (char c : std::string_view("\x1bP0;1;0q\"1;1;")) o.put(c);
@@ -182,6 +190,7 @@ std::string encodeSixel(const Framebuffer& frame, int width, int height) {
     }
     int guess = 0;
     for (int top = 0; top < height; top += 6) {
+        makeRoom();
         const int bandRows = std::min(6, height - top);
         const int fill = commonestColour(pixelRow, top, bandRows, width, guess);
         guess = fill;

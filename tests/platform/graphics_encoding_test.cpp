@@ -107,6 +107,29 @@ TEST(GraphicsEncoding, SixelDecodesToTheFramePixelForPixelAtEverySize) {
     }
 }
 
+// Noise has no runs: the worst case for the encoder's output space.
+TEST(GraphicsEncoding, SixelOfNoiseDecodesExactly) {
+    if (!haveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed: sixel not decoded";
+    Framebuffer frame;
+    uint32_t seed = 12345;
+    for (auto& row : frame.pixels)
+        for (auto& p : row) {
+            seed = seed * 1103515245u + 12345u;
+            p = static_cast<uint8_t>((seed >> 16) & 15);
+        }
+    const std::string sixel = encodeSixel(frame, 1280, 960);
+    EXPECT_GT(sixel.size(), 1u << 20);   // beyond the space first set aside
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(decodeSixel(sixel, w, h, rgb));
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 960);
+    const std::vector<uint8_t> expected = scaleFrame(frame, 1280, 960);
+    size_t wrong = 0;
+    for (size_t i = 0; i < expected.size(); ++i) wrong += paletteIndex(&rgb[3 * i]) != expected[i];
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(GraphicsEncoding, ScalingRepeatsPixelsWhenEnlargingAndKeepsThinLinesWhenShrinking) {
     Framebuffer f;
     for (int x = 0; x < 640; ++x) f.pixels[101][x] = 12;   // one-pixel line
