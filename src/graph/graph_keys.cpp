@@ -54,7 +54,12 @@ bool ordinaryKey(int key, GraphView& v, bool& leave) {
         if (v.equalScales) v.halfRangeX = v.halfRangeX * 2;
         else v.halfRangeY = v.halfRangeY * 2;
         break;
-    case 'y': v.halfRangeY = v.halfRangeY * 0.5L; break;
+    case 'y':
+        // With equal scales the frame derives the Y range from the X range,
+        // so narrowing Y has to narrow X, as Y widens it.
+        if (v.equalScales) v.halfRangeX = v.halfRangeX * 0.5L;
+        else v.halfRangeY = v.halfRangeY * 0.5L;
+        break;
     case '+': v.stepRefinement = v.stepRefinement * 2; break;
     case '-': v.stepRefinement = 1; break;
     case 'E': v.stepRefinement = 64; break;

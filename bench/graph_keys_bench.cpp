@@ -1,0 +1,80 @@
+// From one graph hotkey to the next frame on 250 pairs: the key handled,
+// the frame redrawn and shown, on the headless display. Keys that open a
+// text screen include that screen and the key that leaves it.
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <string>
+#include "graph/graph_frame.h"
+#include "graph/graph_keys.h"
+#include "graph/graph_view.h"
+#include "platform/console.h"
+#include "platform/graphics_device.h"
+#include "platform/headless_display.h"
+
+namespace {
+struct Pairs {
+    long double X[251] = {}, Y[251] = {};
+    int16_t n = 250;
+    Pairs() {
+        for (int i = 1; i <= n; ++i) {
+            X[i] = i * 0.1L;
+            Y[i] = 2 + 3 * X[i] + 0.05L * sinl(i);
+        }
+    }
+};
+
+struct KeyRun {
+    const char* name;
+    const char* script;
+};
+
+const KeyRun Keys[] = {
+    {"Z", "\"Z\""}, {"z", "\"z\""}, {"X", "\"X\""}, {"x", "\"x\""}, {"Y", "\"Y\""}, {"y", "\"y\""},
+    {"plus", "\"+\""}, {"minus", "\"-\""}, {"E", "\"E\""}, {"bracket", "\"[\""}, {"closeBracket", "\"]\""},
+    {"paren", "\"(\""}, {"closeParen", "\")\""}, {"slash", "\"/\""}, {"question", "\"?\""},
+    {"comma", "\",\""}, {"period", "\".\""}, {"less", "\"<\""}, {"greater", "\">\""}, {"F", "\"F\""},
+    {"pad8", "\"8\""}, {"pad2", "\"2\""}, {"pad6", "\"6\""}, {"pad4", "\"4\""}, {"pad9", "\"9\""},
+    {"pad1", "\"1\""}, {"pad7", "\"7\""}, {"pad3", "\"3\""},
+    {"Up", "\"{Up}\""}, {"Down", "\"{Down}\""}, {"Left", "\"{Left}\""}, {"Right", "\"{Right}\""},
+    {"F1", "\"{F1}\""}, {"F2", "\"{F2}\""}, {"F3", "\"{F3}\""}, {"F4", "\"{F4}\""}, {"F5", "\"{F5}\""},
+    {"F6", "\"{F6}\""}, {"F7", "\"{F7}\""}, {"F8", "\"{F8}\""}, {"F9", "\"{F9}\""}, {"R", "\"R\""},
+    {"Home", "\"{Home}\""},
+    // Text screens, each left again.
+    {"D", "\"D\" \"{Esc}\""}, {"C", "\"C\" \"{Esc}\""}, {"H", "\"H\" \"{Esc}\""},
+    {"V", "\"V\" \"3{Enter}\" \"x\" \"{Enter}\""},
+};
+
+void GraphKeyToFrame(benchmark::State& state, const KeyRun* run) {
+    static const Pairs pairs;
+    HeadlessDisplay display;
+    resetConsole();
+    attachDisplay(&display);
+    long double minX, maxAbsX, maxAbsY;
+    measureData(pairs.X, pairs.Y, pairs.n, minX, maxAbsX, maxAbsY);
+    enterGraphMode(2);
+    GraphView entry;
+    initGraphView(2, minX, maxAbsX, maxAbsY, entry);
+    GraphView v = entry;
+    int16_t colour = 10;
+    drawGraphFrame(pairs.X, pairs.Y, pairs.n, '1', colour, v);
+    presentScreen();
+    for (auto _ : state) {
+        state.PauseTiming();
+        v = entry;   // every run starts from the entry view, so limits never stop a key
+        display.addKeys(run->script);
+        state.ResumeTiming();
+        bool leave = false;
+        handleGraphKey(v, colour, leave);
+        drawGraphFrame(pairs.X, pairs.Y, pairs.n, '1', colour, v);
+        presentScreen();
+    }
+    attachDisplay(nullptr);
+}
+
+const bool Registered = [] {
+    for (const KeyRun& k : Keys)
+        benchmark::RegisterBenchmark((std::string("GraphKeyToFrame/") + k.name).c_str(), GraphKeyToFrame, &k)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+}  // namespace
