@@ -24,17 +24,7 @@ std::vector<Span> spans(int source, int target) {
     return out;
 }
 
-void appendNumber(std::string& out, int n) {
-    char buf[12];
-    int len = 0;
-    do {
-        buf[len++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (len > 0) out += buf[--len];
-}
-
-// Writes into a buffer sized for the worst case, so the hot loops of the
+// Writes into a buffer with room made beforehand, so the hot loops of the
 // sixel encoder need no capacity checks.
 struct Writer {
     char* p;
@@ -273,26 +263,25 @@ std::string encodeKitty(const Framebuffer& frame, int id, int columns, int rows)
     std::string out;
     out.reserve(payload.size() + payload.size() / 4096 * 16 + 128);
     constexpr size_t Chunk = 4096;
-    for (size_t at = 0; at < payload.size() || at == 0; at += Chunk) {
+    for (size_t at = 0; at < payload.size(); at += Chunk) {
         const bool more = at + Chunk < payload.size();
         out += "\x1b_G";
         if (at == 0) {
             out += "a=T,f=24,o=z,s=";
-            appendNumber(out, FrameWidth);
+            out += std::to_string(FrameWidth);
             out += ",v=";
-            appendNumber(out, FrameHeight);
+            out += std::to_string(FrameHeight);
             out += ",i=";
-            appendNumber(out, std::max(id, 1));
+            out += std::to_string(std::max(id, 1));
             out += ",p=1,c=";
-            appendNumber(out, std::max(columns, 1));
+            out += std::to_string(std::max(columns, 1));
             out += ",r=";
-            appendNumber(out, std::max(rows, 1));
+            out += std::to_string(std::max(rows, 1));
             out += ",C=1,q=2,";
         }
         out += more ? "m=1;" : "m=0;";
         out.append(payload, at, std::min(Chunk, payload.size() - at));
         out += "\x1b\\";
-        if (payload.empty()) break;
     }
     return out;
 }
