@@ -1,0 +1,78 @@
+// The command line's bulk paths: importing a 100 000-line text file (lines
+// per second, parse, exact conversion and the synced write) and drawing one
+// graph frame into a PNG file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include "shell/cli.h"
+
+namespace {
+
+constexpr int ImportLines = 100000;
+
+struct BenchFolder {
+    std::string path;
+    BenchFolder() {
+        char pattern[] = "/tmp/tq-cli-bench-XXXXXX";
+        path = mkdtemp(pattern);
+        std::ofstream csv(path + "/big.csv");
+        csv << "x,y\n";
+        char line[96];
+        for (int i = 1; i <= ImportLines; ++i) {
+            // Typical measured values: a few digits, some with exponents.
+            std::snprintf(line, sizeof line, "%.6f,%.9e\n", i * 0.013, 3.0 + i * 0.5e-3 + (i % 7) * 1.1e-4);
+            csv << line;
+        }
+        // Exported texts: 21 significant digits, past the fast path of the conversion.
+        std::ofstream exact(path + "/exact.csv");
+        for (int i = 1; i <= ImportLines; ++i) {
+            std::snprintf(line, sizeof line, "%.20Le,%.20Le\n", i * 0.013L, 3.0L + i * 0.5e-3L);
+            exact << line;
+        }
+        std::ofstream small(path + "/small.csv");
+        for (int i = 1; i <= 250; ++i) small << i * 0.04 + 0.5 << "," << 3 + 0.02 * i * i << "\n";
+    }
+    ~BenchFolder() {
+        for (const char* name : {"big.csv", "BIG.DAT", "exact.csv", "small.csv", "SMALL.DAT", "plot.png"})
+            std::remove((path + "/" + name).c_str());
+        rmdir(path.c_str());
+    }
+};
+
+BenchFolder& folder() {
+    static BenchFolder f;
+    return f;
+}
+
+CliStreams quiet() {
+    static std::FILE* null = std::fopen("/dev/null", "w");
+    return {null, null};
+}
+
+void BM_ImportLines(benchmark::State& state) {
+    const std::string dir = folder().path;
+    const std::string source = dir + (state.range(0) ? "/exact.csv" : "/big.csv");
+    state.SetLabel(state.range(0) ? "21-digit texts" : "typical texts");
+    for (auto _ : state) {
+        int code = runCliCommand({"import", "--force", source, dir + "/BIG.DAT"}, quiet());
+        if (code != 0) state.SkipWithError("import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * ImportLines);
+}
+BENCHMARK(BM_ImportLines)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlotPng(benchmark::State& state) {
+    const std::string dir = folder().path;
+    runCliCommand({"import", "--force", dir + "/small.csv", dir + "/SMALL.DAT"}, quiet());
+    for (auto _ : state) {
+        int code = runCliCommand({"plot", dir + "/SMALL.DAT", "5", "-o", dir + "/plot.png"}, quiet());
+        if (code != 0) state.SkipWithError("plot failed");
+    }
+}
+BENCHMARK(BM_PlotPng)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
