@@ -1,6 +1,7 @@
 #include "data/decimal_conversion.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -285,12 +286,23 @@ std::string extendedToDecimal(ExtendedBits bits) {
         return text;
     }
     const long double value = fromExtendedBits(bits);
-    for (int precision = 1; precision <= 21; ++precision) {
-        std::snprintf(text, sizeof text, "%.*Lg", precision, value);
+    // Rounding to p + 1 digits is never farther off than rounding to p, so
+    // the shortest precision that reads back is found by bisection; 21 always does.
+    auto print = [&](int precision) {
+        *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, precision).ptr = 0;
+    };
+    auto readsBack = [&](int precision) {
+        print(precision);
         ExtendedBits back;
-        if (decimalToExtended(text, back) && back.significand == bits.significand &&
-            back.signExponent == bits.signExponent)
-            break;
+        return decimalToExtended(text, back) && back.significand == bits.significand &&
+               back.signExponent == bits.signExponent;
+    };
+    int low = 1, high = 21;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (readsBack(middle)) high = middle;
+        else low = middle + 1;
     }
+    print(low);
     return text;
 }

@@ -71,6 +71,7 @@ std::string folderOf(const std::string& path) {
 bool parsePairText(std::string_view text, const std::string& fileName, std::vector<TextPair>& pairs,
                    std::string& error) {
     pairs.clear();
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);   // a byte order mark some editors write
     bool headerAllowed = true;
     long lineNumber = 0;
     while (!text.empty()) {
@@ -176,6 +177,8 @@ int runImport(const std::vector<std::string>& args, const CliStreams& io) {
         return cliError(io, CliBadData, "%s exists already (--force replaces it)", target.c_str());
     if (!writeDataFileWhole(target, pairs, force, error)) return cliError(io, CliBadData, "%s", error.c_str());
     std::fprintf(io.out, "%s: %zu pairs\n", target.c_str(), pairs.size());
+    if (target.size() > MaxFileNameLength)
+        std::fprintf(io.out, "The program's screens open names of at most %d characters.\n", MaxFileNameLength);
     if (pairs.size() > MaxPairs)
         std::fprintf(io.out, "The program's screens use the first %d pairs.\n", MaxPairs);
     return CliOk;

@@ -29,6 +29,7 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
                         DataSet.count);
     Ranking ranking;
     rankModels(DataSet, byStandardError, ranking);
+    if (ranking.count == 0) return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
     if (json) {
         std::string text = "{\"file\": " + jsonString(file) + ", \"by\": \"" + (byStandardError ? "se" : "r") +
                            "\", \"ranking\": [";

@@ -28,9 +28,14 @@ struct Decimal {
             carry /= 1000000000u;
         }
     }
+    // x 10^k: whole limbs of 10^9 first.
+    void scaleByTen(long k) {
+        limb.insert(limb.begin(), size_t(k / 9), 0u);
+        for (k %= 9; k > 0; --k) multiply(10);
+    }
     void multiplyPower(uint32_t base, long times) {
-        const uint32_t chunk = base == 2 ? 1u << 29 : base == 5 ? 1220703125u : 1000000000u;
-        const long per = base == 2 ? 29 : base == 5 ? 13 : 9;
+        const uint32_t chunk = base == 2 ? 1u << 29 : 1220703125u;   // 2^29, 5^13
+        const long per = base == 2 ? 29 : 13;
         for (; times >= per; times -= per) multiply(chunk);
         for (; times > 0; --times) multiply(base);
     }
@@ -61,8 +66,8 @@ Decimal binary(unsigned __int128 odd, long k) {
 
 int compare(Decimal a, Decimal b) {
     // Bring both to the smaller exponent.
-    if (a.exponent > b.exponent) a.multiplyPower(10, a.exponent - b.exponent), a.exponent = b.exponent;
-    if (b.exponent > a.exponent) b.multiplyPower(10, b.exponent - a.exponent), b.exponent = a.exponent;
+    if (a.exponent > b.exponent) a.scaleByTen(a.exponent - b.exponent), a.exponent = b.exponent;
+    if (b.exponent > a.exponent) b.scaleByTen(b.exponent - a.exponent), b.exponent = a.exponent;
     while (!a.limb.empty() && a.limb.back() == 0) a.limb.pop_back();
     while (!b.limb.empty() && b.limb.back() == 0) b.limb.pop_back();
     if (a.limb.size() != b.limb.size()) return a.limb.size() < b.limb.size() ? -1 : 1;
@@ -148,6 +153,7 @@ TEST(DecimalConversion, HardCasesAreCorrectlyRounded) {
         "1.18973149535723176502e4932", "1.18973149535723176505e4932", "1.2e4932", "1e4933",
         // Smallest normal and the denormals below it, down to half the smallest denormal.
         "3.36210314311209350626e-4932", "3.3621031431120935062e-4932", "1e-4940",
+        "3.362103143112093505898e-4932", "3.3621031431120935061e-4932",
         "3.64519953188247460253e-4951", "1.822599765941237301264e-4951", "1.8225997659412373012645e-4951",
         "5e-4951", "2.7e-4951", "1e-4955", "-2.5e-4950", "-7.0e300"};
     for (const std::string& text : cases) expectCorrectlyRounded(text);

@@ -169,6 +169,8 @@ TEST_F(CliFit, UnsuitableDataMissingFilesAndWrongUsage) {
     ASSERT_EQ(runCli({"import", "neg.csv"}).code, 0);
     writeText("two.csv", "1,2\n2,3\n");
     ASSERT_EQ(runCli({"import", "two.csv"}).code, 0);
+    writeText("nan.csv", "1,nan\n2,inf\n3,-inf\n");
+    ASSERT_EQ(runCli({"import", "nan.csv"}).code, 0);
     struct Case { Strings args; int code; const char* message; };
     const Case cases[] = {
         {{"fit", "neg.DAT", "2"}, 1, "DATA INCONSISTENT WITH SELECTED CURVE FIT!"},
@@ -176,6 +178,7 @@ TEST_F(CliFit, UnsuitableDataMissingFilesAndWrongUsage) {
         {{"plot", "neg.DAT", "a", "-o", "p.png"}, 1, "DATA INCONSISTENT"},
         {{"fit", "none.DAT", "1"}, 1, "cannot open none.DAT"},
         {{"rank", "two"}, 1, "at least 3 pairs"},
+        {{"rank", "nan.DAT"}, 1, "no model can be fitted"},
         {{"fit", "neg.DAT", "H"}, 2, "unknown model 'H'"},
         {{"fit", "neg.DAT"}, 2, "fit takes"},
         {{"fit", "neg.DAT", "1", "--xml"}, 2, "unknown option"},
@@ -194,7 +197,7 @@ TEST_F(CliFit, UnsuitableDataMissingFilesAndWrongUsage) {
     CliResult lower = runCli({"fit", "neg", "e"});
     EXPECT_EQ(lower.code, 0) << lower.err;
     EXPECT_EQ(lower.out.substr(0, 21), "Reciprocal Quadratic\n");
-    EXPECT_EQ(files(), (Strings{"neg.DAT", "neg.csv", "two.DAT", "two.csv"}));
+    EXPECT_EQ(files(), (Strings{"nan.DAT", "nan.csv", "neg.DAT", "neg.csv", "two.DAT", "two.csv"}));
 }
 
 TEST_F(CliFit, TwoPairsHaveNoStandardError) {

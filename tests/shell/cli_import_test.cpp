@@ -32,6 +32,9 @@ TEST_F(CliImport, ReadsEverySeparatorAndSkipsHeaderCommentsAndBlankLines) {
     const long double expected[] = {1, 2.5L, -3, 40, 0.5L, -0.25L, 7, 8, 1, -6};
     for (size_t i = 0; i < 10; ++i) EXPECT_EQ(valueAt(bytes, i), expected[i]) << i;
     EXPECT_EQ(files(), (Strings{"lab.DAT", "lab.csv"}));
+    // A byte order mark before a first line of data does not make it a header.
+    writeText("bom.csv", "\xEF\xBB\xBF" "1,2\n3,4\n");
+    EXPECT_EQ(runCli({"import", "bom.csv"}).out, "bom.DAT: 2 pairs\n");
 }
 
 TEST_F(CliImport, ValuesAreTheCorrectlyRoundedOnes) {
