@@ -27,8 +27,14 @@ struct Report {
 Report report(const FitPairs& p, char key, const GraphView& v) {
     HeadlessSession s("\"{Esc}\"");
     enterGraphMode(2);
+    startRecording();
     showDataComparison(p.x, p.y, static_cast<int16_t>(p.n), key, v);
+    std::vector<GraphicsCall> calls = stopRecording();
     EXPECT_TRUE(graphicsVisible());
+    EXPECT_FALSE(calls.empty());
+    if (!calls.empty()) {
+        EXPECT_EQ(calls.back().args, std::vector<long>{v.graphMode});
+    }
     EXPECT_FALSE(s.display.textScreens.empty());
     return {s.display.textScreens.empty() ? TextScreen{} : s.display.textScreens.back(), s.display.clock};
 }
@@ -40,7 +46,9 @@ std::string pairLine(long double x, long double y, long double fitted) {
 
 TEST(DataComparison, PerfectFitLayoutAndColours) {
     FitPairs p = pairsOf({{1, 5}, {2, 7}, {3, 9}, {-4, -5}});
-    Report r = report(p, '1', lineView(3, 2));
+    GraphView v = lineView(3, 2);
+    v.graphMode = 1;
+    Report r = report(p, '1', v);
     const TextScreen& t = r.screen;
     EXPECT_EQ(screenLine(t, 2).substr(0, 58), std::string(6, ' ') + "X" + std::string(24, ' ') + "Y" +
                                                   std::string(24, ' ') + "Y'");

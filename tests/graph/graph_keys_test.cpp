@@ -209,11 +209,18 @@ TEST(GraphKeyScreens, TextScreensReturnToGraphicsAndEatTheirKey) {
         HeadlessSession s(script);
         GraphView view = entryView();
         view.modelKey = '1';
+        view.graphMode = 1;   // the mode to come back to, whatever the default
         int16_t colour = 10;
         bool leave = false;
         enterGraphMode(view.graphMode);
         std::string before = describe(view, colour);
+        startRecording();
         handleGraphKey(view, colour, leave);
+        std::vector<GraphicsCall> calls = stopRecording();
+        ASSERT_GE(calls.size(), 2u) << script;
+        EXPECT_EQ(calls.front().op, "leaveGraphMode") << script;
+        EXPECT_EQ(calls.back().op, "enterGraphMode") << script;
+        EXPECT_EQ(calls.back().args, std::vector<long>{1}) << script;
         EXPECT_TRUE(graphicsVisible()) << script;
         EXPECT_FALSE(s.display.textScreens.empty()) << script;
         EXPECT_EQ(describe(view, colour), before) << script;
