@@ -119,16 +119,17 @@ void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
     if (n < 3) return;
     const DataFlags flags = dataFlags(data);
     const long double unset = std::numeric_limits<long double>::quiet_NaN();
-    // ln x once for the five models that use it; they all need X > 0.
-    long double lnX[MaxPairs + 1] = {};
-    if (byStandardError && !flags.someXNotPositive)
-        for (int i = 1; i <= n; ++i) lnX[i] = logl(data.x[i]);
+    static thread_local PreparedPairs pairs;   // large; kept off the stack
+    preparePairs(pairs, data.x, data.y, n);
+    // ln x, shared with the fits, for the five models that use it; they all need X > 0.
+    const long double* lnX =
+        byStandardError && !flags.someXNotPositive ? preparedSide(pairs, 0, Transform::Ln) : nullptr;
     for (const char* key = RankedKeys; *key; ++key) {
         if (!takesPart(*key, flags)) continue;
         // A kernel that meets its degenerate case writes nothing: A and r then
         // stay unset instead of carrying the previous model's values along.
         long double A = unset, B = unset, C = unset, r = unset;
-        fitModel(*key, data.x, data.y, n, A, B, C, r);
+        fitModel(*key, pairs, A, B, C, r);
         if (std::isnan(A) && std::isnan(r)) continue;
         RankingEntry& e = ranking.entries[ranking.count++];
         e.key = *key;

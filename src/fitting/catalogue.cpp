@@ -10,7 +10,7 @@ static_assert(std::numeric_limits<long double>::is_iec559, "IEEE extended arithm
 
 namespace {
 
-constexpr int MaxScratch = 250;
+constexpr int MaxScratch = MaxFitPairs;
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
 using enum Transform;
@@ -121,6 +121,23 @@ const long double* prepare(Transform t, const long double data[], int N, long do
 
 }  // namespace
 
+namespace {
+// The kernel on prepared arrays, its outputs bound per the recipe, then the back-transform.
+void fitPrepared(const ModelDef& m, const long double xp[], const long double yp[], int N,
+                 long double& A, long double& B, long double& C, long double& r) {
+    if (m.kernel == Quadratic)
+        leastSquaresQuadratic(xp, yp, N, A, B, C, r);
+    else if (m.binding == SlopeToA)
+        leastSquaresLine(xp, yp, N, A, B, r);
+    else
+        leastSquaresLine(xp, yp, N, B, A, r);
+
+    if (m.backTransform & ExpA) A = expl(A);
+    if (m.backTransform & ExpB) B = expl(B);
+    if (m.backTransform & BIsOne) B = 1.0L;
+}
+}  // namespace
+
 void fitModel(char key, const long double X[], const long double Y[], int N,
               long double& A, long double& B, long double& C, long double& r) {
     const ModelDef* m = findModel(key);
@@ -131,17 +148,39 @@ void fitModel(char key, const long double X[], const long double Y[], int N,
     long double ys[MaxScratch + 1];
     const long double* xp = prepare(m->xPrime, X, N, xs);
     const long double* yp = prepare(m->yPrime, Y, N, ys);
+    fitPrepared(*m, xp, yp, N, A, B, C, r);
+}
 
-    if (m->kernel == Quadratic)
-        leastSquaresQuadratic(xp, yp, N, A, B, C, r);
-    else if (m->binding == SlopeToA)
-        leastSquaresLine(xp, yp, N, A, B, r);
-    else
-        leastSquaresLine(xp, yp, N, B, A, r);
+void preparePairs(PreparedPairs& pairs, const long double X[], const long double Y[], int N) {
+    pairs.data[0] = X;
+    pairs.data[1] = Y;
+    pairs.n = N > MaxScratch ? MaxScratch : N;
+    for (auto& side : pairs.ready)
+        for (bool& r : side) r = false;
+}
 
-    if (m->backTransform & ExpA) A = expl(A);
-    if (m->backTransform & ExpB) B = expl(B);
-    if (m->backTransform & BIsOne) B = 1.0L;
+// The two products with ln x reuse the logarithms, which gives the same
+// values as computing them afresh.
+const long double* preparedSide(PreparedPairs& p, int side, Transform t) {
+    if (t == Same) return p.data[side];
+    const int ti = static_cast<int>(t);
+    long double* out = p.arrays[side][ti];
+    if (p.ready[side][ti]) return out;
+    const long double* v = p.data[side];
+    if (t == LnOverX || t == LnTimesX) {
+        const long double* lnv = preparedSide(p, side, Ln);
+        for (int i = 1; i <= p.n; ++i) out[i] = t == LnOverX ? (1.0L / v[i]) * lnv[i] : lnv[i] * v[i];
+    } else {
+        for (int i = 1; i <= p.n; ++i) out[i] = transformed(t, v[i]);
+    }
+    p.ready[side][ti] = true;
+    return out;
+}
+
+void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r) {
+    const ModelDef* m = findModel(key);
+    if (!m || m->kernel == Polynomial) return;
+    fitPrepared(*m, preparedSide(pairs, 0, m->xPrime), preparedSide(pairs, 1, m->yPrime), pairs.n, A, B, C, r);
 }
 
 namespace {

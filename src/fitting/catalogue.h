@@ -4,6 +4,7 @@
 #include <cstdint>
 
 constexpr long double NoPole = 1e40L;
+constexpr int MaxFitPairs = 250;   // the most pairs a data set holds
 
 // Data conditions a model needs (bit set); the consistency check and the
 // ranking hold data that fail them away from the fit.
@@ -94,6 +95,21 @@ struct CurveSlots {
 // straight into them and the back-transform rewrites them in place.
 void fitModel(char key, const long double X[], const long double Y[], int N,
               long double& A, long double& B, long double& C, long double& r);
+
+// The transformed arrays of one data set, each built once on first use, so
+// that fitting many models to the same pairs repeats no logarithm.
+struct PreparedPairs {
+    const long double* data[2] = {};                 // X, Y (numbered from 1)
+    int n = 0;
+    long double arrays[2][5][MaxFitPairs + 1];       // [side][Transform]
+    bool ready[2][5] = {};
+};
+void preparePairs(PreparedPairs& pairs, const long double X[], const long double Y[], int N);
+// The same fit as above, on prepared pairs; the results are identical.
+// One side (0 for X, 1 for Y) transformed, built on first use.
+const long double* preparedSide(PreparedPairs& pairs, int side, Transform t);
+void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r);
+
 CurveSlots modelSlots(char key, long double A, long double B, long double C);
 long double familyValue1(const long double k[16], long double x);
 long double familyValue2(const long double k[16], long double x);

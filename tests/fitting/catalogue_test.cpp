@@ -3,6 +3,7 @@
 #include "fitting/fit_pairs.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <cfloat>
 #include <cmath>
@@ -207,6 +208,23 @@ TEST(FitModel, EqualAbscissasKeepCoefficientsButStillBackTransform) {
         long double A = 1, B = 2, C = 3, r = 0.5L;
         fitModel('F', p.x, p.y, p.n, A, B, C, r);
         EXPECT_EQ(A, expl(1)); EXPECT_EQ(B, 1.0L);
+    }
+}
+
+TEST(FitModel, PreparedPairsGiveTheSameBitsAsTheDataArrays) {
+    FitPairs p = pairsOf({{0.5L, 2.25L}, {1.5L, 3.1L}, {2.75L, 4.9L}, {4.0L, 7.3L}, {6.5L, 8.05L}});
+    PreparedPairs prepared;
+    preparePairs(prepared, p.x, p.y, p.n);
+    for (const ModelDef& m : ModelCatalogue) {
+        if (m.key == '6') continue;
+        SCOPED_TRACE(m.key);
+        long double a1 = 0, b1 = 0, c1 = 0, r1 = 0, a2 = 0, b2 = 0, c2 = 0, r2 = 0;
+        fitModel(m.key, p.x, p.y, p.n, a1, b1, c1, r1);
+        fitModel(m.key, prepared, a2, b2, c2, r2);
+        EXPECT_EQ(std::memcmp(&a1, &a2, 10), 0);
+        EXPECT_EQ(std::memcmp(&b1, &b2, 10), 0);
+        EXPECT_EQ(std::memcmp(&c1, &c2, 10), 0);
+        EXPECT_EQ(std::memcmp(&r1, &r2, 10), 0);
     }
 }
 
