@@ -1,6 +1,7 @@
 // The terminal display on a pseudo-terminal: a child process owns the
 // display (its controlling terminal is the pty), the test plays the terminal.
 #include "platform/terminal_display.h"
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -13,6 +14,26 @@
 #include <string>
 
 namespace {
+int threadCount() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// The child of a fork only has the forking thread; in a process where other
+// tests left threads (SDL's, say) it can deadlock on a lock one of them held.
+// ctest runs every test in its own process, where this never happens.
+class TerminalDisplayPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (threadCount() > 1) GTEST_SKIP() << "other threads are running; run this test on its own";
+    }
+};
+
 struct Result {
     int event = -1, code = -1, scan = -1;
     long waitedMs = -1;
@@ -124,7 +145,7 @@ void waitAndReport(Display& d, int timeoutMs, int fd) {
     (void)!::write(fd, &r, sizeof r);
 }
 
-TEST(TerminalDisplayPty, AnswersToQueriesNeverBecomeKeys) {
+TEST_F(TerminalDisplayPty, AnswersToQueriesNeverBecomeKeys) {
     PtyTerminal t;
     t.run([](Display& d, int fd) {
         waitAndReport(d, 2000, fd);
@@ -144,7 +165,7 @@ TEST(TerminalDisplayPty, AnswersToQueriesNeverBecomeKeys) {
 
 // Raw mode: the keys a terminal would turn into signals, flow control or
 // line editing reach the program as their codes.
-TEST(TerminalDisplayPty, ControlKeysArriveAsTheirCodes) {
+TEST_F(TerminalDisplayPty, ControlKeysArriveAsTheirCodes) {
     const std::string keys = "\x03\x13\x11\x1a\x1c\x16\x0f\x04\x15\r";
     PtyTerminal t;
     t.run([&](Display& d, int fd) {
@@ -162,7 +183,7 @@ TEST(TerminalDisplayPty, ControlKeysArriveAsTheirCodes) {
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
-TEST(TerminalDisplayPty, LoneEscWaitsForSilenceSplitArrowDoesNot) {
+TEST_F(TerminalDisplayPty, LoneEscWaitsForSilenceSplitArrowDoesNot) {
     PtyTerminal t;
     t.run([](Display& d, int fd) {
         waitAndReport(d, -1, fd);
@@ -184,7 +205,7 @@ TEST(TerminalDisplayPty, LoneEscWaitsForSilenceSplitArrowDoesNot) {
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
-TEST(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
+TEST_F(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
     PtyTerminal t;
     t.run([](Display& d, int fd) {
         TextScreen s;
@@ -209,7 +230,7 @@ TEST(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
 }
 
 // The graph goes out in what the terminal's answers offer, at its pixel size.
-TEST(TerminalDisplayPty, GraphChosenFromTheAnswers) {
+TEST_F(TerminalDisplayPty, GraphChosenFromTheAnswers) {
     struct {
         const char* answers;
         TerminalGraphics forced;
@@ -249,7 +270,7 @@ int recurse(volatile char* previous, int depth) {
 }
 
 // A real crash, a stack overflow even, still gives the terminal back.
-TEST(TerminalDisplayPty, StackOverflowRestoresTheTerminal) {
+TEST_F(TerminalDisplayPty, StackOverflowRestoresTheTerminal) {
     PtyTerminal t;
     t.run([](Display&, int) { recurse(nullptr, 0); });
     ASSERT_TRUE(t.readUntil("\x1b[c"));
@@ -263,7 +284,7 @@ TEST(TerminalDisplayPty, StackOverflowRestoresTheTerminal) {
 }
 
 // Every way out by signal gives the terminal back, then dies of the signal.
-TEST(TerminalDisplayPty, SignalsRestoreTheTerminal) {
+TEST_F(TerminalDisplayPty, SignalsRestoreTheTerminal) {
     for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
         PtyTerminal t;
         t.run([](Display& d, int fd) { waitAndReport(d, -1, fd); });
