@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include "data/decimal_conversion.h"
 #include "fitting/catalogue.h"
 #include "fitting/consistency_check.h"
@@ -13,7 +15,7 @@
 #include "platform/graphics_device.h"
 
 const char* CliUsage =
-    "       tarquenel import DATA.csv [NAME] [--force]\n"
+    "       tarquenel import DATA.csv [NAME] [--force]   (DATA.csv as - reads standard input)\n"
     "       tarquenel export NAME.DAT\n"
     "       tarquenel fit NAME.DAT MODEL [--json]\n"
     "       tarquenel rank NAME.DAT [--by r|se] [--json]\n"
@@ -80,6 +82,37 @@ int cliUsageError(const CliStreams& io, const char* format, ...) {
     va_end(list);
     std::fprintf(io.err, "Usage:\n%s", CliUsage);
     return CliBadUsage;
+}
+
+bool readWholeFile(const std::string& path, std::string& content, const CliStreams& io) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        cliError(io, CliBadData, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat info;
+    if (!standardInput && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        cliError(io, CliBadData, "cannot open %s: not a regular file", path.c_str());
+        return false;
+    }
+    content.clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int code = errno;
+            if (!standardInput) close(fd);
+            cliError(io, CliBadData, "cannot read %s: %s", path.c_str(), std::strerror(code));
+            return false;
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    if (!standardInput) close(fd);
+    return true;
 }
 
 std::string resolveDataFile(const std::string& name) {

@@ -49,6 +49,8 @@ bool writeDataFileWhole(const std::string& target, const std::vector<TextPair>& 
 int cliError(const CliStreams& io, int code, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 int cliUsageError(const CliStreams& io, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The whole content of a regular file ("-" reads standard input); false after an error message.
+bool readWholeFile(const std::string& path, std::string& content, const CliStreams& io);
 // The data file as given, or with ".DAT" added when it has no such ending
 // and the name as given does not exist.
 std::string resolveDataFile(const std::string& name);

@@ -1,8 +1,6 @@
 // tarquenel export NAME.DAT: every record as an x,y line that imports back bit for bit.
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include "data/decimal_conversion.h"
 #include "shell/cli.h"
 
@@ -10,12 +8,8 @@ int runExport(const std::vector<std::string>& args, const CliStreams& io) {
     if (args.size() != 2 || (args[1].size() > 1 && args[1][0] == '-'))
         return cliUsageError(io, "export takes one data file");
     const std::string name = resolveDataFile(args[1]);
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return cliError(io, CliBadData, "cannot open %s: %s", name.c_str(), std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return cliError(io, CliBadData, "cannot read %s", name.c_str());
-    const std::string bytes = content.str();
+    std::string bytes;
+    if (!readWholeFile(name, bytes, io)) return CliBadData;
     const size_t records = bytes.size() / RecordBytes;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::string text;

@@ -2,8 +2,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "data/decimal_conversion.h"
@@ -163,14 +161,12 @@ int runImport(const std::vector<std::string>& args, const CliStreams& io) {
     std::string target = names.size() == 2 ? names[1] : baseNameWithoutExtension(source);
     if (!endsWithDat(target)) target += ".DAT";
 
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return cliError(io, CliBadData, "cannot open %s: %s", source.c_str(), std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return cliError(io, CliBadData, "cannot read %s", source.c_str());
+    if (source == "-" && names.size() < 2) return cliUsageError(io, "import from standard input needs a data file name");
+    std::string content;
+    if (!readWholeFile(source, content, io)) return CliBadData;
     std::vector<TextPair> pairs;
     std::string error;
-    if (!parsePairText(content.str(), source, pairs, error)) return cliError(io, CliBadData, "%s", error.c_str());
+    if (!parsePairText(content, source == "-" ? "(standard input)" : source, pairs, error)) return cliError(io, CliBadData, "%s", error.c_str());
     if (pairs.empty()) return cliError(io, CliBadData, "%s holds no pairs of numbers; nothing written", source.c_str());
     struct stat info;
     if (!force && stat(target.c_str(), &info) == 0)

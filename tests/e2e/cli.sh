@@ -32,10 +32,12 @@ grep -q 'exists already' err.txt || fail "a second import did not refuse: $(cat 
 expect_code 0 import --force growth.csv
 
 expect_code 0 export growth.DAT
-head -1 out.txt | grep -qx '1,5.0999999999999999999' || head -1 out.txt | grep -qx '1,5.1' || fail "export gave: $(head -1 out.txt)"
+head -1 out.txt | grep -qx '1,5.1' || fail "export gave: $(head -1 out.txt)"
 cp out.txt back.csv
 expect_code 0 import back.csv BACK
 cmp -s growth.DAT BACK.DAT || fail "export then import changed the file"
+"$bin" export growth.DAT | "$bin" import - PIPED >/dev/null || fail "import from standard input failed"
+cmp -s growth.DAT PIPED.DAT || fail "export piped into import changed the file"
 
 printf '1,2\n3;4\nfive,6\n' >bad.csv
 expect_code 1 import bad.csv

@@ -1,6 +1,7 @@
 #include "cli_test_support.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 #include "data/decimal_conversion.h"
 
 namespace {
@@ -76,6 +77,14 @@ TEST_F(CliImport, ALineThatIsNoPairNamesFileAndLineAndWritesNothing) {
     EXPECT_EQ(runCli({"import", "empty.csv"}).code, 1);
     EXPECT_EQ(runCli({"import", "missing.csv"}).code, 1);
     EXPECT_EQ(runCli({"import", "bad.csv", "no/such/folder/X"}).code, 1);
+    ASSERT_EQ(mkdir("sub.csv", 0700), 0);
+    for (const char* command : {"import", "export"}) {
+        CliResult r = runCli({command, "sub.csv"});
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    }
+    rmdir("sub.csv");
+    EXPECT_EQ(runCli({"import", "-"}).code, 2);   // standard input needs a name
     EXPECT_EQ(files(), (Strings{"bad.csv", "empty.csv"}));
 }
 
