@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include "graph/graph_frame.h"
+#include "graph/graph_view.h"
 #include "platform/console.h"
 #include "platform/graphics_device.h"
 #include "platform/window_display.h"
@@ -51,29 +53,31 @@ void BM_WindowKeyToTextFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowKeyToTextFrame)->Unit(benchmark::kMillisecond);
 
+// A real graph frame: 250 pairs, straight-line fit, curve, grid and labels.
 void BM_WindowKeyToGraphFrame(benchmark::State& state) {
     Display* d = windowForBench();
     if (!d) {
         state.SkipWithError("no SDL video");
         return;
     }
+    static long double X[251], Y[251];
+    const int16_t n = 250;
+    for (int i = 1; i <= n; ++i) {
+        X[i] = i * 0.1L;
+        Y[i] = 5 * powl(X[i], 1.5L) * (1 + 0.01L * sinl(i));
+    }
+    long double minX, maxAbsX, maxAbsY;
+    measureData(X, Y, n, minX, maxAbsX, maxAbsY);
     resetConsole();
     attachDisplay(d);
+    enterGraphMode(2);
     setGraphicsVisible(true);
-    Framebuffer& fb = deviceFramebuffer();
-    int shift = 0;
+    GraphView view;
+    initGraphView(2, minX, maxAbsX, maxAbsY, view);
     for (auto _ : state) {
         pushKey('+');
         benchmark::DoNotOptimize(readKey());
-        // A new frame: grid, axes and a curve, as a graph frame has.
-        ++shift;
-        for (int y = 0; y < FrameHeight; ++y)
-            for (int x = 0; x < FrameWidth; ++x) fb.pixels[y][x] = (x % 64 == 0 || y % 48 == 0) ? 8 : 1;
-        for (int x = 0; x < FrameWidth; ++x) {
-            int y = 240 + static_cast<int>(200 * std::sin((x + shift) / 60.0));
-            fb.pixels[y][x] = 14;
-        }
-        fb.dirty = true;
+        drawGraphFrame(X, Y, n, '1', 10, view);
         presentScreen();
     }
     setGraphicsVisible(false);
