@@ -38,6 +38,12 @@ ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight) 
         h = availH;
         w = h * FrameWidth / FrameHeight;
     }
+    // A terminal may report any pixel size; an image beyond six times the
+    // frame shows nothing more and would cost gigabytes to encode.
+    if (w > MaxImageWidth) {
+        w = MaxImageWidth;
+        h = w * FrameHeight / FrameWidth;
+    }
     p.pixelWidth = static_cast<int>(w);
     p.pixelHeight = static_cast<int>(h);
     p.columns = static_cast<int>((w + cellW - 1) / cellW);

@@ -22,4 +22,6 @@ struct ImagePlacement {
     int pixelWidth = 0, pixelHeight = 0;   // the image in pixels
     int columns = 0, rows = 0;             // the cells it covers
 };
+// The image is never wider than this (nor higher than its 4:3 share).
+constexpr int MaxImageWidth = 6 * 640;
 ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight);
