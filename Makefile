@@ -1,9 +1,12 @@
 # The two commands a user needs: `make run` and `make check`.
 BUILD    ?= build
 ASAN     ?= build-asan
+FUZZ     ?= build-fuzz
+# Seconds each fuzzer runs in `make fuzz` (all run at once).
+FUZZ_SECONDS ?= 15
 GENERATOR = -G Ninja
 
-.PHONY: all setup run check test asan bench clean
+.PHONY: all setup run check test asan fuzz fuzz-merge bench clean
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
@@ -12,6 +15,10 @@ $(BUILD)/build.ninja:
 
 $(ASAN)/build.ninja:
 	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_BENCH=OFF
+
+$(FUZZ)/build.ninja:
+	cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DTQ_FUZZ=ON -DTQ_BENCH=OFF
 
 setup:
 	@scripts/setup.sh
@@ -28,12 +35,23 @@ asan: $(ASAN)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN) --output-on-failure -j4
 
+# The fuzzers (libFuzzer, clang) run briefly from their seed corpora in fuzz/corpus.
+fuzz: $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) --target tq_fuzzers
+	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# A longer run that keeps a minimised corpus: make fuzz-merge FUZZ_SECONDS=600
+fuzz-merge: $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) --target tq_fuzzers
+	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) --merge
+
 check: setup
 	$(MAKE) test
 	$(MAKE) asan
+	$(MAKE) fuzz
 
 bench: all
 	$(BUILD)/bench/tq_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ make
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   libchafa-dev libglib2.0-dev libsdl2-dev zlib1g-dev libpng-dev
   hershey-fonts-data console-setup-linux
   tmux xvfb xauth imagemagick xdotool
