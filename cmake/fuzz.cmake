@@ -10,9 +10,11 @@ if(TQ_FUZZ)
                     -fno-omit-frame-pointer)
   target_compile_options(tq_core PUBLIC ${TQ_FUZZ_FLAGS})
   target_link_options(tq_core PUBLIC -fsanitize=address,undefined)
-  # The rasteriser's per-pixel loops hold no decisions worth steering the
-  # fuzzer by; tracing their comparisons would make every frame ten times slower.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/raster.cpp PROPERTIES
+  # The per-pixel loops of the rasteriser and the graph encoders hold no
+  # decisions worth steering the fuzzer by; tracing their comparisons would
+  # make every frame several times slower. Their branches still count.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/raster.cpp
+                              ${CMAKE_SOURCE_DIR}/src/platform/graph_encoding.cpp PROPERTIES
                               COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
   add_subdirectory(${CMAKE_SOURCE_DIR}/fuzz ${CMAKE_BINARY_DIR}/fuzz)
 endif()

@@ -1,7 +1,7 @@
 // Any file of bytes as a data file: loaded, then put through everything the
 // program computes from a data set: the suitability of every model, the
 // ranking by both criteria, one graph frame of every model the data suit
-// (rasterised, not recorded), the comparison values and the fitted value at
+// (rasterised, not recorded), the comparison values and the value calculation at
 // a few abscissas. The bytes of a trailing partial record pick view settings.
 #include <cmath>
 #include <cstddef>
@@ -19,6 +19,7 @@
 #include "fuzz_check.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_view.h"
+#include "graph/value_calculation.h"
 #include "platform/graphics_device.h"
 
 namespace {
@@ -100,7 +101,11 @@ void checkModel(const ModelDef& model, const uint8_t* settings, size_t settingCo
     if (standardError(errors, se)) FUZZ_CHECK(!(se < 0));
     (void)maximumError(errors);
     const long double xs[] = {0, 1, -1, 0.5L, 1e300L, -1e-300L, minX, maxAbsX, NAN, INFINITY};
-    for (long double x : xs) (void)fittedValue(fitted, x);
+    for (long double x : xs) {
+        (void)fittedValue(fitted, x);
+        long double y = 0;
+        if (calculateValue(fitted, x, y)) FUZZ_CHECK(std::isfinite(y));
+    }
 }
 }  // namespace
 

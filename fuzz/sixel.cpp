@@ -25,7 +25,7 @@ struct Reader {
         at += n;
         return true;
     }
-    int number() {
+    __attribute__((no_sanitize("coverage"))) int number() {
         FUZZ_CHECK(more() && peek() >= '0' && peek() <= '9');
         long v = 0;
         while (more() && peek() >= '0' && peek() <= '9') {
@@ -37,8 +37,10 @@ struct Reader {
 };
 
 // Decodes the encoder's dialect of sixel: raster attributes, a palette of
-// sixteen colours, then bands of colour selections, runs, '$' and '-'.
-void checkDecodesTo(const std::string& image, int width, int height, const std::vector<uint8_t>& expected) {
+// sixteen colours, then bands of colour selections, runs, '$' and '-'. Left
+// out of the coverage guidance: its loops run per pixel and would only slow
+// the search for encoder inputs.
+__attribute__((no_sanitize("coverage"))) void checkDecodesTo(const std::string& image, int width, int height, const std::vector<uint8_t>& expected) {
     Reader r{image};
     FUZZ_CHECK(r.literal("\x1bP0;1;0q\"1;1;"));
     FUZZ_CHECK(r.number() == width);
