@@ -60,8 +60,10 @@ wait_for() {
 # so keep pressing a key the menu ignores until the menu is there.
 reach_menu() {
     for _ in $(seq 50); do
-        # Only once it owns the terminal: before that the key would be echoed.
-        [ "$(T display -p -t "$PANE" '#{alternate_on}')" = 1 ] && T send-keys -t "$PANE" x
+        # Only once it owns the terminal and shows the title: a key typed
+        # before raw mode would be echoed onto the main screen.
+        [ "$(T display -p -t "$PANE" '#{alternate_on}')" = 1 ] && screen | grep -q '[^ ]' &&
+            T send-keys -t "$PANE" x
         sleep 0.1
         screen | grep -qF "CREATE NEW DATA FILE" && return 0
     done
