@@ -32,9 +32,10 @@ fail() {
   exit 1
 }
 
+# Starts the program (options: $@, --window when none) and finds its window.
 start() {
   rm -f out.txt err.txt
-  SDL_AUDIODRIVER=dummy "$bin" --window >out.txt 2>err.txt &
+  SDL_AUDIODRIVER=dummy "$bin" "${@:---window}" >out.txt 2>err.txt &
   pid=$!
   wid=""
   for _ in $(seq 100); do

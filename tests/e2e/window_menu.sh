@@ -49,8 +49,9 @@ close_window "$wid"
 wait_exit 0
 [ ! -s out.txt ] || fail "closing by the button printed: $(cat out.txt)"
 
-# 3. The close button on the title screen (graphics mode).
-start
+# 3. With no option the window opens where a display is; the close button
+#    on the title screen (graphics mode).
+start --graphics=symbols
 sleep 0.3
 close_window "$wid"
 wait_exit 0
