@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
     setQuitHandler(endOnClose);
     int code = runProgram();
     presentScreen();
-    display->stop(consoleScreen(), code == 0);
+    // Both ends leave their last screen visible: the closing screen, or the
+    // message of a failed start.
+    display->stop(consoleScreen(), true);
     attachDisplay(nullptr);
     return code;
 }
