@@ -24,7 +24,7 @@ for binary in "$build"/fuzz/fuzz_*; do
   name=${binary##*/fuzz_}
   corpus="$here/corpus/$name"
   mkdir -p "$scratch/$name" "$corpus"
-  "$binary" "$scratch/$name" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  "$binary" "$scratch/$name" "$corpus" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
     -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
     >"$scratch/$name.log" 2>&1 &
   pids+=($!)

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,10 +90,25 @@ struct SoakDisplay : HeadlessDisplay {
     std::atomic<int64_t>* lastAsk;
     Clock::time_point deadline;
     size_t asks = 0;
+    std::set<std::string> namedFiles;   // every file name the keys gave the program
     SoakDisplay(const std::string& script, std::atomic<int64_t>* stamp, Clock::time_point end)
         : HeadlessDisplay(script), lastAsk(stamp), deadline(end) {}
+    void noteNamedFiles() {
+        if (!CurrentDataFile.empty()) namedFiles.insert(CurrentDataFile);
+        // The erase screen removes the file as soon as its name is entered,
+        // without another wait: the name is read off its prompt line instead.
+        static const std::string Prompt = " ENTER NAME OF FILE TO ERASE: ";
+        const TextScreen& screen = consoleScreen();
+        const std::string row = screenLine(screen, 25);
+        const size_t from = 2 + Prompt.size();
+        if (row.compare(2, Prompt.size(), Prompt) != 0) return;
+        size_t to = row.find_last_not_of(' ') + 1;
+        if (screen.cursorRow == 25 && screen.cursorColumn - 1 >= static_cast<int>(from)) to = screen.cursorColumn - 1;
+        if (to > from) namedFiles.insert(makeDataFileName(row.substr(from, to - from)));
+    }
     DisplayEvent waitEvent(int timeoutMs, PcKey& key) override {
         textScreens.clear();
+        noteNamedFiles();
         if (timeoutMs != 0) {
             ++asks;
             lastAsk->store(Clock::now().time_since_epoch().count());
@@ -224,15 +240,19 @@ struct KeyStream {
     }
 };
 
-// Longer soaks for local runs: TQ_SOAK_SCALE=10 runs ten times the keys.
-int scale() {
-    const char* s = std::getenv("TQ_SOAK_SCALE");
-    const int v = s ? std::atoi(s) : 1;
-    return v > 0 ? v : 1;
+// Longer soaks for local runs: TQ_SOAK_SCALE=10 runs ten times the keys,
+// TQ_SOAK_SEED=100 shifts every seed by 100.
+int envNumber(const char* name, int fallback, int least) {
+    const char* s = std::getenv(name);
+    const int v = s ? std::atoi(s) : fallback;
+    return v >= least ? v : fallback;
 }
+int scale() { return envNumber("TQ_SOAK_SCALE", 1, 1); }
+unsigned seedOf(unsigned base) { return base + static_cast<unsigned>(envNumber("TQ_SOAK_SEED", 0, 0)); }
 
 struct Outcome {
     std::string typed;
+    std::set<std::string> namedFiles;
     size_t asks = 0;
     int sessions = 0;
 };
@@ -261,6 +281,7 @@ Outcome soak(unsigned seed, bool readOnly, int tokens, std::chrono::seconds limi
         attachDisplay(nullptr);
     }
     outcome.asks = display.asks;
+    outcome.namedFiles = display.namedFiles;
     return outcome;
 }
 
@@ -270,38 +291,53 @@ TEST_P(SoakRun, StreamsWithoutWritingKeysLeaveEveryFileAsItWas) {
     TempFolder folder;
     makeDataFolder();
     const auto before = folderContents();
-    const Outcome run = soak(GetParam(), true, 1500 * scale(), std::chrono::seconds(12 * scale()));
+    const unsigned seed = seedOf(GetParam());
+    const Outcome run = soak(seed, true, 1500 * scale(), std::chrono::seconds(12 * scale()));
     EXPECT_GT(run.asks, 100u);
-    EXPECT_EQ(folderContents(), before) << "seed " << GetParam();
+    EXPECT_EQ(folderContents(), before) << "seed " << seed;
 }
 
 TEST_P(SoakRun, FilesChangeOnlyWhenTheKeysNamedThem) {
     TempFolder folder;
     makeDataFolder();
     const auto before = folderContents();
-    const Outcome run = soak(GetParam() + 1000, false, 1500 * scale(), std::chrono::seconds(12 * scale()));
+    const unsigned seed = seedOf(GetParam() + 1000);
+    const Outcome run = soak(seed, false, 1500 * scale(), std::chrono::seconds(12 * scale()));
     EXPECT_GT(run.asks, 100u);
+    // Files are written, created and erased only under a name typed at a
+    // prompt (it becomes the current file): every change must be to such a
+    // file, and each of those names must have been spelt by the keys.
     const std::string typed = upper(run.typed);
-    auto named = [&](const std::string& file) {
-        std::string base = upper(file);
-        if (base.size() > 4 && base.substr(base.size() - 4) == ".DAT") base.resize(base.size() - 4);
-        return !base.empty() && typed.find(base) != std::string::npos;
+    auto spelt = [&](const std::string& name) {
+        size_t at = 0;
+        for (char c : upper(name)) {
+            at = typed.find(c, at);
+            if (at == std::string::npos) return false;
+            ++at;
+        }
+        return true;
     };
+    for (const std::string& name : run.namedFiles) {
+        const bool appended = name.size() >= 4 && name.compare(name.size() - 4, 4, ".DAT") == 0;
+        EXPECT_TRUE(spelt(appended ? name.substr(0, name.size() - 4) : name)) << name;
+    }
+    auto named = [&](const std::string& file) { return run.namedFiles.count(file) > 0; };
     const auto after = folderContents();
     for (const auto& [name, bytes] : before) {
         auto it = after.find(name);
         if (it == after.end() || it->second != bytes) {
-            EXPECT_TRUE(named(name)) << name << " changed though no key named it, seed " << GetParam() + 1000;
+            EXPECT_TRUE(named(name)) << name << " changed though no key named it, seed " << seed;
         }
     }
     for (const auto& [name, bytes] : after) {
         if (!before.count(name)) {
-            EXPECT_TRUE(named(name)) << name << " appeared though no key named it, seed " << GetParam() + 1000;
+            EXPECT_TRUE(named(name)) << name << " appeared though no key named it, seed " << seed;
         }
     }
-    // A file written by the program is whole records.
+    // What the program writes is whole records.
     for (const auto& [name, bytes] : after) {
-        if (bytes != "<folder>" && (!before.count(name) || before.at(name) != bytes)) {
+        const bool wasWhole = !before.count(name) || before.at(name).size() % RecordBytes == 0;
+        if (bytes != "<folder>" && wasWhole) {
             EXPECT_EQ(bytes.size() % RecordBytes, 0u) << name;
         }
     }
