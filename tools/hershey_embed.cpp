@@ -18,6 +18,14 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
+// The Hershey ASCII fonts draw '^' as an up arrow (its 1963 ASCII form); the
+// equations on the graph use it as the power sign, so it is drawn as a caret
+// under the capitals' top line.
+void caretForCircumflex(std::vector<JhfGlyph>& glyphs) {
+    JhfGlyph& g = glyphs['^' - 32];
+    g.vertices = {{-5, -5}, {0, -12}, {5, -5}};
+}
+
 bool emitFont(std::ostream& out, const std::string& name, const std::string& path) {
     std::string text, error;
     std::vector<JhfGlyph> glyphs;
@@ -33,6 +41,7 @@ bool emitFont(std::ostream& out, const std::string& name, const std::string& pat
         std::fprintf(stderr, "hershey_embed: %s: only %zu glyphs\n", path.c_str(), glyphs.size());
         return false;
     }
+    caretForCircumflex(glyphs);
     out << "const int8_t " << name << "Vertices[] = {";
     size_t total = 0;
     for (const JhfGlyph& g : glyphs) {

@@ -95,4 +95,16 @@ TEST_F(GraphicsText, TextUsesTheCurrentColourAndShowsUnknownCharactersAsQuestion
     EXPECT_TRUE(drawn(10, 10, "").empty());
     EXPECT_TRUE(drawn(10, 10, "   ").empty());
 }
+// The power sign of the equations is a caret at the top of the line, not an
+// arrow whose shaft runs down to the baseline.
+TEST_F(GraphicsText, CircumflexIsACaretAtTheTopOfTheCapitals) {
+    for (int font : {SmallFont, TriplexFont}) {
+        setTextStyle(font, HorizontalDirection, 6);
+        const Box capital = boundsOf(drawn(100, 100, "H"));
+        const Box caret = boundsOf(drawn(100, 100, "^"));
+        EXPECT_EQ(caret.top, capital.top) << font;
+        EXPECT_LT(caret.bottom, (capital.top + capital.bottom) / 2) << font;
+        EXPECT_GT(caret.right - caret.left, caret.bottom - caret.top) << font;
+    }
+}
 }  // namespace
