@@ -4,18 +4,8 @@
 # and the terminal's settings given back after a normal end and after
 # SIGTERM and SIGHUP.
 set -u
-BIN=$(realpath "$1")
-WORK=$(mktemp -d)
-SOCK="tq-$$-main_menu"
-T() { tmux -L "$SOCK" -f /dev/null "$@"; }
-cleanup() { T kill-server 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen:" >&2
-    T capture-pane -p -e -t "$PANE" 2>/dev/null | cat -v >&2
-    exit 1
-}
+source "$(dirname "$0")/tmux_helpers.bash" main_menu "$1"
+dump_screen() { colours | cat -v; }
 
 # Runs the program in a pane, recording the terminal settings before and
 # after, its exit code and its process id.
@@ -44,37 +34,8 @@ start() {
     DIR="$WORK/run$RUN"
     mkdir -p "$DIR"
     PANE="w$RUN"
+    EXITCODE="$DIR/exitcode"
     T new-window -d -t main -n "$PANE" "env $* $WORK/run.sh $DIR $BIN" || fail "cannot start a pane"
-}
-screen() { T capture-pane -p -t "$PANE"; }
-colours() { T capture-pane -p -e -t "$PANE"; }
-# wait_for TEXT: until the pane shows TEXT (5 s at most).
-wait_for() {
-    for _ in $(seq 50); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "never showed: $1"
-}
-# The title screen waits for a key; keys sent before it waits are flushed,
-# so keep pressing a key the menu ignores until the menu is there.
-reach_menu() {
-    for _ in $(seq 50); do
-        # Only once it owns the terminal and shows the title: a key typed
-        # before raw mode would be echoed onto the main screen.
-        [ "$(T display -p -t "$PANE" '#{alternate_on}')" = 1 ] && screen | grep -q '[^ ]' &&
-            T send-keys -t "$PANE" x
-        sleep 0.1
-        screen | grep -qF "CREATE NEW DATA FILE" && return 0
-    done
-    fail "the main menu never appeared"
-}
-wait_exit() {
-    for _ in $(seq 50); do
-        [ -s "$DIR/exitcode" ] && return 0
-        sleep 0.1
-    done
-    fail "the program did not end"
 }
 # The terminal is as before: same settings, and cooked.
 check_restored() {
@@ -107,8 +68,8 @@ expect_sgr " (6) EXIT PROGRAM" '\[93m'
 expect_sgr " (3) EDIT DATA FILE " '\[31m'
 expect_sgr "-NONE-" '(\[5m.*\[94m|\[94m.*\[5m|\[5;94m|\[94;5m)'
 BEFORE=$(colours)
-T send-keys -t "$PANE" x a Q F1 F9 Up Down Left Right Home End Tab Space 3 5 7
-T send-keys -t "$PANE" -l '!'
+key x a Q F1 F9 Up Down Left Right Home End Tab Space 3 5 7
+key -l '!'
 sleep 0.5
 [ "$(colours)" = "$BEFORE" ] || fail "keys that do nothing changed the menu"
 # A terminal too small for the screen shows a notice; enlarged, the menu is back.
@@ -117,7 +78,7 @@ wait_for "needs an 80 x 25 terminal; this one is 70 x 20"
 T resize-window -t "$PANE" -x 100 -y 30
 wait_for "CREATE NEW DATA FILE"
 [ "$(colours)" = "$BEFORE" ] || fail "the menu is not repainted whole after a resize"
-T send-keys -t "$PANE" 6
+key 6
 wait_exit
 [ "$(cat "$DIR/exitcode")" = 0 ] || fail "'6': exit code $(cat "$DIR/exitcode")"
 check_restored "'6'"
@@ -133,7 +94,7 @@ for key in Escape C-c KP6; do
     reach_menu
     [ "$key" = Escape ] && expect_sgr " (1) CREATE NEW DATA FILE" '38;2;255;255;85m'
     [ "$key" = Escape ] && expect_sgr "  TARQUENEL VERSION 3.15  " '48;2;0;0;170m'
-    T send-keys -t "$PANE" "$key"
+    key "$key"
     wait_exit
     [ "$(cat "$DIR/exitcode")" = 0 ] || fail "$key: exit code $(cat "$DIR/exitcode")"
     check_restored "$key"
