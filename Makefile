@@ -6,7 +6,7 @@ FUZZ     ?= build-fuzz
 FUZZ_SECONDS ?= 15
 GENERATOR = -G Ninja
 
-.PHONY: all setup run check test asan fuzz fuzz-merge bench clean
+.PHONY: all setup run check test asan fuzz bench clean
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
@@ -39,11 +39,6 @@ asan: $(ASAN)/build.ninja
 fuzz: $(FUZZ)/build.ninja
 	cmake --build $(FUZZ) --target tq_fuzzers
 	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
-
-# A longer run that keeps a minimised corpus: make fuzz-merge FUZZ_SECONDS=600
-fuzz-merge: $(FUZZ)/build.ninja
-	cmake --build $(FUZZ) --target tq_fuzzers
-	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) --merge
 
 check: setup
 	$(MAKE) test

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Runs every fuzzer of a fuzz build for a bounded time, all at once, each
-# from its seed corpus. New inputs go to a scratch folder, so the corpus in
-# the repository only changes through `fuzz/run.sh --merge`.
+# from its seed corpus. New inputs go to a scratch folder, so the seeds in
+# the repository stay as they are.
 #   fuzz/run.sh BUILD_DIR SECONDS          run; fails on any finding
-#   fuzz/run.sh BUILD_DIR SECONDS --merge  run, then minimise each corpus
 set -euo pipefail
 build=$1
 seconds=$2
-merge=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tq-fuzz-run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -45,14 +43,3 @@ for i in "${!pids[@]}"; do
   fi
 done
 [ "$failed" -eq 0 ] || exit 1
-
-if [ "$merge" = "--merge" ]; then
-  for name in "${names[@]}"; do
-    corpus="$here/corpus/$name"
-    mkdir -p "$scratch/$name.min"
-    "$build/fuzz/fuzz_$name" -merge=1 "$scratch/$name.min" "$corpus" "$scratch/$name" >/dev/null 2>&1
-    rm -f "$corpus"/*
-    cp "$scratch/$name.min"/* "$corpus"/ 2>/dev/null || true
-    echo "corpus $name: $(ls "$corpus" | wc -l) files"
-  done
-fi
