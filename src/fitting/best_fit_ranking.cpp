@@ -7,39 +7,6 @@
 namespace {
 constexpr char RankedKeys[MaxRankingEntries + 1] = "12345789ABCDEFG";
 
-struct DataFlags {
-    bool someXNotPositive = false;
-    bool someYNotPositive = false;
-    bool someXZero = false;
-    bool someYZero = false;
-};
-
-DataFlags dataFlags(const PairSet& d) {
-    DataFlags f;
-    for (int i = 1; i <= d.count; ++i) {
-        if (d.x[i] <= 0) f.someXNotPositive = true;
-        if (d.y[i] <= 0) f.someYNotPositive = true;
-        if (d.x[i] == 0) f.someXZero = true;
-        if (d.y[i] == 0) f.someYZero = true;
-    }
-    return f;
-}
-
-bool takesPart(char key, const DataFlags& f) {
-    switch (key) {
-    case '1': case '5': return true;
-    case '2': case '8': case 'C': return !f.someXNotPositive && !f.someYNotPositive;
-    case '3': case 'B': return !f.someYNotPositive;
-    case '4': return !f.someXNotPositive;
-    case '7': return !f.someXZero;
-    case '9': case 'F': return !f.someYNotPositive && !f.someXZero;
-    case 'A': return !f.someXNotPositive && !f.someYZero;
-    case 'D': return !f.someXZero && !f.someYZero;
-    case 'E': case 'G': return !f.someYZero;
-    default: return false;
-    }
-}
-
 // Finite scores come first, ordered by the criterion; a comparison never
 // involves a NaN, so equal or unscored neighbours stay in catalogue order.
 bool outOfOrder(long double first, long double second, bool byStandardError) {
@@ -117,15 +84,20 @@ void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
     ranking.count = 0;
     const int n = data.count;
     if (n < 3) return;
-    const DataFlags flags = dataFlags(data);
+    // The models' own requirements decide which take part; with three pairs
+    // or more, the line and the parabola always do.
+    uint8_t asked = 0;
+    for (const char* key = RankedKeys; *key; ++key) asked |= findModel(*key)->requirement;
+    const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
     const long double unset = std::numeric_limits<long double>::quiet_NaN();
     static thread_local PreparedPairs pairs;   // large; kept off the stack
     preparePairs(pairs, data.x, data.y, n);
     // ln x, shared with the fits, for the five models that use it; they all need X > 0.
     const long double* lnX =
-        byStandardError && !flags.someXNotPositive ? preparedSide(pairs, 0, Transform::Ln) : nullptr;
+        byStandardError && !(unmet & NeedsXPositive) ? preparedSide(pairs, 0, Transform::Ln) : nullptr;
     for (const char* key = RankedKeys; *key; ++key) {
-        if (!takesPart(*key, flags)) continue;
+        const ModelDef* def = findModel(*key);
+        if (def->requirement & unmet) continue;
         // A kernel that meets its degenerate case writes nothing: A and r then
         // stay unset instead of carrying the previous model's values along.
         long double A = unset, B = unset, C = unset, r = unset;
@@ -133,8 +105,7 @@ void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
         if (std::isnan(A) && std::isnan(r)) continue;
         RankingEntry& e = ranking.entries[ranking.count++];
         e.key = *key;
-        const ModelDef* def = findModel(*key);
-        e.name = def && def->rankingName ? def->rankingName : "";
+        e.name = def->rankingName ? def->rankingName : "";
         // The residuals only matter to the standard error.
         e.score = byStandardError
                       ? sqrtl(residualSum(*key, A, B, C, data, lnX) / static_cast<long double>(n - 2))

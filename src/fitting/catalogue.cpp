@@ -84,19 +84,23 @@ const ModelDef* findModel(char key) {
     return nullptr;
 }
 
-bool meetsRequirement(const ModelDef& model, const long double X[], const long double Y[], int N) {
-    const uint8_t need = model.requirement;
-    if ((need & NeedsThreePairs) && N < 3) return false;
+uint8_t unmetRequirements(const long double X[], const long double Y[], int N, uint8_t asked) {
+    uint8_t unmet = 0;
+    if ((asked & NeedsThreePairs) && N < 3) unmet |= NeedsThreePairs;
     for (int i = 1; i <= N; ++i) {
-        if ((need & NeedsXPositive) && !(X[i] > 0)) return false;
-        if ((need & NeedsYPositive) && !(Y[i] > 0)) return false;
-        if ((need & NeedsXNonZero) && X[i] == 0) return false;
-        if ((need & NeedsYNonZero) && Y[i] == 0) return false;
-        if (need & NeedsDistinctX)
+        if (X[i] <= 0) unmet |= NeedsXPositive;
+        if (Y[i] <= 0) unmet |= NeedsYPositive;
+        if (X[i] == 0) unmet |= NeedsXNonZero;
+        if (Y[i] == 0) unmet |= NeedsYNonZero;
+        if ((asked & NeedsDistinctX) && !(unmet & NeedsDistinctX))
             for (int j = 1; j < i; ++j)
-                if (X[j] == X[i]) return false;
+                if (X[j] == X[i]) unmet |= NeedsDistinctX;
     }
-    return true;
+    return unmet & asked;
+}
+
+bool meetsRequirement(const ModelDef& model, const long double X[], const long double Y[], int N) {
+    return unmetRequirements(X, Y, N, model.requirement) == 0;
 }
 
 namespace {

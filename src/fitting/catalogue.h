@@ -80,7 +80,10 @@ struct ModelDef {
 extern const ModelDef ModelCatalogue[16];   // in menu order "1".."9", "A".."G"
 const ModelDef* findModel(char key);        // nullptr outside the catalogue
 
-// True when pairs 1..N meet the model's own requirement (exact comparisons).
+// The Requirement bits among those asked that pairs 1..N fail (exact
+// comparisons; a NaN fails none of them).
+uint8_t unmetRequirements(const long double X[], const long double Y[], int N, uint8_t asked);
+// True when pairs 1..N meet the model's own requirement.
 bool meetsRequirement(const ModelDef& model, const long double X[], const long double Y[], int N);
 
 // A fitted model as a member of its curve family; k[1..15], k[0] unused.
