@@ -14,18 +14,19 @@ bool noSpreadFromZero(const PairSet& d) {
     return lo == hi;
 }
 
-void showRejection() {
+}  // namespace
+
+void showDataAlarm(int column, const std::string& text) {
     setTextBackground(15);
     setTextColor(4 + 128);
     clearScreen();
     soundOn(430);
     delayMs(500);
     soundOff();
-    gotoXY(21, 12);
-    writeText("DATA INCONSISTENT WITH SELECTED CURVE FIT!");
+    gotoXY(column, 12);
+    writeText(text);
     waitForKey();
 }
-}  // namespace
 
 bool dataSuitsModel(char key, const PairSet& d) {
     if (noSpreadFromZero(d)) return false;
@@ -35,6 +36,6 @@ bool dataSuitsModel(char key, const PairSet& d) {
 
 bool checkDataConsistency(char modelKey) {
     if (dataSuitsModel(modelKey, DataSet)) return true;
-    showRejection();
+    showDataAlarm(21, "DATA INCONSISTENT WITH SELECTED CURVE FIT!");
     return false;
 }

@@ -44,16 +44,8 @@ void drawMenu() {
 // The current file went missing or cannot be read: say so instead of
 // fitting an empty set.
 void showUnreadableFile() {
-    setTextBackground(15);
-    setTextColor(4 + 128);
-    clearScreen();
-    soundOn(430);
-    delayMs(500);
-    soundOff();
     std::string text = "CANNOT READ DATA FILE " + CurrentDataFile + "!";
-    gotoXY(static_cast<int>(80 - text.size()) / 2 + 1, 12);
-    writeText(text);
-    waitForKey();
+    showDataAlarm(static_cast<int>(80 - text.size()) / 2 + 1, text);
 }
 
 bool isModelKey(int key) { return (key >= '1' && key <= '9') || (key >= 'A' && key <= 'G'); }
