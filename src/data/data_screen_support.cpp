@@ -5,6 +5,16 @@
 #include "platform/console.h"
 #include "shell/numbers.h"
 
+void listFilesAndPrompt(const char* prompt) {
+    setTextColor(15);
+    clearScreen();
+    listDataFiles();
+    setTextColor(2);
+    showCursor();
+    gotoXY(3, 25);
+    writeText(prompt);
+}
+
 void alertAndWait(int column, int row, const std::string& first, const std::string& second, int colour) {
     hideCursor();
     setTextColor(colour | 128);

@@ -1,9 +1,13 @@
 #pragma once
-// Small pieces the data file screens share: failure alerts, the error text of
-// a file operation, pair values that fit their columns, and checked writes.
+// Small pieces the data file screens share: the listing with a name prompt,
+// failure alerts, the error text of a file operation, pair values that fit
+// their columns, and checked writes.
 #include <string>
 #include "data/data_file.h"
 
+// The data files listed in white on a cleared screen, then `prompt` in green
+// at column 3 of row 25 with the cursor shown after it.
+void listFilesAndPrompt(const char* prompt);
 // A short beep, then the two lines at (column, row) and (column, row + 1) in
 // `colour`, blinking, then a key. An empty second line is not written.
 void alertAndWait(int column, int row, const std::string& first, const std::string& second, int colour);

@@ -1,18 +1,12 @@
 #include "data/erase_screen.h"
 #include "data/data_file.h"
-#include "data/file_listing.h"
+#include "data/data_screen_support.h"
 #include "platform/console.h"
 #include "shell/program.h"
 
 // The background stays as the main menu left it.
 void showEraseScreen() {
-    setTextColor(15);
-    clearScreen();
-    listDataFiles();
-    setTextColor(2);
-    showCursor();
-    gotoXY(3, 25);
-    writeText(" ENTER NAME OF FILE TO ERASE: ");
+    listFilesAndPrompt(" ENTER NAME OF FILE TO ERASE: ");
     CurrentDataFile = readLine(MaxFileNameLength);
     hideCursor();
     if (CurrentDataFile.empty()) return;

@@ -1,18 +1,12 @@
 #include "data/load_screen.h"
 #include "data/data_file.h"
-#include "data/file_listing.h"
+#include "data/data_screen_support.h"
 #include "platform/console.h"
 #include "shell/program.h"
 
 void showLoadScreen() {
     setTextBackground(0);
-    setTextColor(15);
-    clearScreen();
-    listDataFiles();
-    setTextColor(2);
-    showCursor();
-    gotoXY(3, 25);
-    writeText(" ENTER NAME OF FILE TO LOAD: ");
+    listFilesAndPrompt(" ENTER NAME OF FILE TO LOAD: ");
     flushKeyboard();
     CurrentDataFile = readLine(MaxFileNameLength);
     if (CurrentDataFile.empty()) return;
