@@ -2,36 +2,16 @@
 // overlay, rasterised into the framebuffer.
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include "graph/graph_frame.h"
-#include "graph/graph_view.h"
-#include "platform/graphics_device.h"
+#include "graph_bench_support.h"
 
 namespace {
-struct Pairs {
-    long double X[251] = {}, Y[251] = {};
-    int16_t n = 250;
-    Pairs() {
-        for (int i = 1; i <= n; ++i) {
-            X[i] = i * 0.1L;
-            Y[i] = 5 * powl(X[i], 1.5L) * (1 + 0.01L * sinl(i));
-        }
-    }
-};
-
-void setUp(const Pairs& p, GraphView& v) {
-    long double minX, maxAbsX, maxAbsY;
-    measureData(p.X, p.Y, p.n, minX, maxAbsX, maxAbsY);
-    enterGraphMode(2);
-    initGraphView(2, minX, maxAbsX, maxAbsY, v);
-}
-
 // Arguments: model key, curve refinement exponent (0 default, 6 for 64 times
 // finer), and a hostile key history: 1 far past every bound, 2 the dearest
 // history that still sweeps point by point.
 void GraphFrame(benchmark::State& state) {
-    static const Pairs pairs;
+    static const BenchPairs pairs([](long double x, int i) { return 5 * powl(x, 1.5L) * (1 + 0.01L * sinl(i)); });
     GraphView v;
-    setUp(pairs, v);
+    enterGraph(pairs, v);
     char key = static_cast<char>(state.range(0));
     v.stepRefinement = ldexpl(1, static_cast<int>(state.range(1)));
     if (state.range(2) == 2) {

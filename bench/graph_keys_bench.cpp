@@ -4,25 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <string>
-#include "graph/graph_frame.h"
 #include "graph/graph_keys.h"
-#include "graph/graph_view.h"
+#include "graph_bench_support.h"
 #include "platform/console.h"
-#include "platform/graphics_device.h"
 #include "platform/headless_display.h"
 
 namespace {
-struct Pairs {
-    long double X[251] = {}, Y[251] = {};
-    int16_t n = 250;
-    Pairs() {
-        for (int i = 1; i <= n; ++i) {
-            X[i] = i * 0.1L;
-            Y[i] = 2 + 3 * X[i] + 0.05L * sinl(i);
-        }
-    }
-};
-
 struct KeyRun {
     const char* name;
     const char* script;
@@ -45,15 +32,12 @@ const KeyRun Keys[] = {
 };
 
 void GraphKeyToFrame(benchmark::State& state, const KeyRun* run) {
-    static const Pairs pairs;
+    static const BenchPairs pairs([](long double x, int i) { return 2 + 3 * x + 0.05L * sinl(i); });
     HeadlessDisplay display;
     resetConsole();
     attachDisplay(&display);
-    long double minX, maxAbsX, maxAbsY;
-    measureData(pairs.X, pairs.Y, pairs.n, minX, maxAbsX, maxAbsY);
-    enterGraphMode(2);
     GraphView entry;
-    initGraphView(2, minX, maxAbsX, maxAbsY, entry);
+    enterGraph(pairs, entry);
     GraphView v = entry;
     int16_t colour = 10;
     drawGraphFrame(pairs.X, pairs.Y, pairs.n, '1', colour, v);
