@@ -11,37 +11,8 @@
 #include <utility>
 #include <vector>
 #include "data/data_file.h"
+#include "pair_files.h"
 #include "test_support.h"
-
-// Makes a fresh temporary folder the current one for the test's lifetime.
-struct TempFolder {
-    std::filesystem::path path;
-    std::filesystem::path previous;
-    TempFolder() {
-        previous = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tq-data-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed";
-        path = tmpl;
-        std::filesystem::current_path(path);
-    }
-    ~TempFolder() {
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-using Pairs = std::vector<std::pair<long double, long double>>;
-
-inline void writePairs(const std::string& name, const Pairs& pairs) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    for (const auto& [x, y] : pairs) {
-        unsigned char bytes[20];
-        encodeExtended(x, bytes);
-        encodeExtended(y, bytes + 10);
-        out.write(reinterpret_cast<const char*>(bytes), 20);
-    }
-}
 
 inline std::string fileBytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

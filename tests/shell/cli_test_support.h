@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "pair_files.h"
 #include "shell/cli.h"
 #include "shell/program.h"
 
@@ -49,17 +51,10 @@ inline std::string readBytes(const std::string& path) {
 class CliFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tq-cli-XXXXXX";
-        folder = mkdtemp(pattern);
-        previous = getcwd(nullptr, 0);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
+        temp = std::make_unique<TempFolder>();
+        folder = temp->path.string();
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(previous), 0);
-        std::free(previous);
-        for (const std::string& name : files()) std::remove((folder + "/" + name).c_str());
-        rmdir(folder.c_str());
-    }
+    void TearDown() override { temp.reset(); }
     // The names in the folder, sorted.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -72,7 +67,7 @@ protected:
         return names;
     }
     std::string folder;
-    char* previous = nullptr;
+    std::unique_ptr<TempFolder> temp;
 };
 
 // A folder with T.DAT imported from the given text, the current data file of the screens.
