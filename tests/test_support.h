@@ -5,13 +5,20 @@
 #include "platform/console.h"
 #include "platform/headless_display.h"
 
-struct HeadlessSession {
-    HeadlessDisplay display;
-    explicit HeadlessSession(const std::string& script = "") : display(script) {
+// A fresh console on a display of type D (a HeadlessDisplay or one made
+// from it) given the key script, for the session's lifetime.
+template <class D>
+struct SessionOn {
+    D display;
+    explicit SessionOn(const std::string& script = "") : display(script) {
         resetConsole();
         attachDisplay(&display);
     }
-    ~HeadlessSession() { attachDisplay(nullptr); }
+    ~SessionOn() { attachDisplay(nullptr); }
     // The screen as the program last drew it (shown or not).
     const TextScreen& screen() const { return consoleScreen(); }
+};
+
+struct HeadlessSession : SessionOn<HeadlessDisplay> {
+    using SessionOn::SessionOn;
 };

@@ -45,15 +45,7 @@ private:
 };
 
 // A session on a HookedDisplay.
-struct HookedSession {
-    HookedDisplay display;
-    explicit HookedSession(const std::string& script) : display(script) {
-        resetConsole();
-        attachDisplay(&display);
-    }
-    ~HookedSession() { attachDisplay(nullptr); }
-    const TextScreen& screen() const { return consoleScreen(); }
-};
+using HookedSession = SessionOn<HookedDisplay>;
 
 // The last presented screen showing `text` at (column, row), or nullptr.
 inline const TextScreen* shownWith(const HeadlessDisplay& d, int column, int row, const std::string& text) {

@@ -22,14 +22,7 @@ public:
     }
 };
 
-struct KeySession {
-    BraceDisplay display;
-    explicit KeySession(const std::string& script) : display(script) {
-        resetConsole();
-        attachDisplay(&display);
-    }
-    ~KeySession() { attachDisplay(nullptr); }
-};
+using KeySession = SessionOn<BraceDisplay>;
 
 // Largest |X| 4 and |Y| 8: base half-ranges 5 and 10, entry steps 4/3 and 8/3.
 GraphView entryView() {
