@@ -38,7 +38,8 @@ start() {
   SDL_AUDIODRIVER=dummy "$bin" "${@:---window}" >out.txt 2>err.txt &
   pid=$!
   wid=""
-  for _ in $(seq 100); do
+  # A loaded machine with software OpenGL can take many seconds to map a window.
+  for _ in $(seq 300); do
     wid=$(xdotool search --onlyvisible --name '^TARQUENEL$' 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -69,7 +70,7 @@ colour_count() {
 # Waits until the cell pixel has the colour (the screen is drawn by then).
 wait_pixel() {
   local got=""
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     got=$(cell_pixel "$1" "$2" "$3" "$4")
     [ "$got" = "$5" ] && return 0
     sleep 0.1
@@ -80,7 +81,7 @@ wait_pixel() {
 # Passes the title screen: a key typed before it waits is flushed, so keep
 # typing until the menu's red shows.
 to_menu() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     xdotool key space
     [ "$(cell_pixel 5 10 3 8)" = "aa0000" ] && return 0
     sleep 0.1
@@ -89,7 +90,7 @@ to_menu() {
 }
 
 wait_exit() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
