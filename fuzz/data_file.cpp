@@ -113,6 +113,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/tq-fuzz-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
     FilePath = std::string(folder) + "/FUZZ.DAT";
+    std::atexit([] {
+        std::remove(FilePath.c_str());
+        rmdir(FilePath.substr(0, FilePath.size() - 9).c_str());
+    });
     return 0;
 }
 

@@ -41,6 +41,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!mkdtemp(folder)) std::abort();
     Folder = folder;
     Home = std::filesystem::current_path();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    });
     return 0;
 }
 
