@@ -14,7 +14,8 @@ int32_t clampedRound(long double x) {
     if (x > 2147483647.0L) return 2147483647;
     if (x < -2147483647.0L) return -2147483647;
     if (!(x == x)) return 0;   // a NaN pixel goes nowhere special
-    return static_cast<int32_t>(nearbyintl(x));   // ties to even, the default rounding
+    // The processor's own rounding (ties to even); lrintl is the fast form of it.
+    return static_cast<int32_t>(lrintl(x));
 }
 
 long double intPower(long double x, int n) {

@@ -1,4 +1,5 @@
 #include "graph/graph_view.h"
+#include "fitting/safeguards.h"
 #include <cmath>
 
 GraphView TheGraphView;
@@ -68,14 +69,7 @@ void initGraphView(int16_t graphMode, long double minX, long double maxAbsX, lon
     view.minX = std::isfinite(minX) ? minX : 0;
 }
 
-// clampedRound's rule (ties to even, saturation, NaN to 0) with the
-// processor's own rounding: curves convert two coordinates per point.
-int32_t pixelColumn(long double scaledOffset) {
-    if (scaledOffset > 2147483647.0L) return 2147483647;
-    if (scaledOffset < -2147483647.0L) return -2147483647;
-    if (std::isnan(scaledOffset)) return 0;
-    return static_cast<int32_t>(lrintl(scaledOffset));
-}
+int32_t pixelColumn(long double scaledOffset) { return clampedRound(scaledOffset); }
 
 int32_t pixelRow(int maxY, long double scaledHeight) {
     // MaxY minus a saturated height can leave the 32-bit range.
