@@ -14,9 +14,10 @@ declare -A MAY=(
   [display/window]="pc"
   [pictures]="pc numbers"
   [data]="pc numbers"
+  [data_screens]="data pc numbers"
   [fitting]="data numbers"
   [graph]="fitting data pc numbers"
-  [shell]="graph fitting data pictures pc numbers"
+  [shell]="graph fitting data_screens data pictures pc numbers"
   [.]="shell display/headless display/terminal display/window pictures pc numbers"
 )
 # The outside libraries, each to the folders that may use it.

@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include "data/data_file.h"
 #include "data/file_names.h"
-#include "pc/console.h"
 
 namespace {
 struct ErrorText { int code; const char* text; };
@@ -83,22 +82,6 @@ std::string entryLine(const ListedFile& f) {
     return line + rest;
 }
 
-int rowsOf(const std::string& line) {
-    return line.empty() ? 1 : static_cast<int>((line.size() + ScreenColumns - 1) / ScreenColumns);
-}
-
-// A line that ends exactly at column 80 has already moved the cursor on.
-void emitLine(const std::string& line) {
-    writeText(line);
-    if (line.empty() || whereX() != 1) writeLineEnd();
-}
-
-void pauseForKey() {
-    writeText("Press any key to continue . . .");
-    waitForKey();
-    readPcKey();
-    writeLineEnd();
-}
 }  // namespace
 
 std::string dosErrorText(int code) {
@@ -166,27 +149,4 @@ std::vector<std::string> dataFileListingLines(int& error) {
     std::snprintf(summary, sizeof summary, "%9zu file(s) %14lld bytes", files.size(), total);
     lines.push_back(summary);
     return lines;
-}
-
-void listDataFiles() {
-    int error = 0;
-    std::vector<std::string> lines = dataFileListingLines(error);
-    if (error) {
-        gotoXY(1, 2);
-        writeText("ERROR: " + dosErrorText(dosErrorCode(error)));
-        return;
-    }
-    // Rows left above the bottom row, where the pause prompt goes.
-    int room = ScreenRows - whereY();
-    int used = 0;
-    for (const auto& line : lines) {
-        int rows = rowsOf(line);
-        if (used + rows > room && used > 0) {
-            pauseForKey();
-            room = ScreenRows - 1;
-            used = 0;
-        }
-        emitLine(line);
-        used += rows;
-    }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The built-in listing of the data files of the current folder, laid out and
-// paged as DIR *.DAT /P would show it, and the DOS-style error texts.
+// The data files of a folder and their lines as DIR *.DAT lays them out, and
+// the DOS-style error texts; the screens page and show them.
 #include <string>
 #include <vector>
 
@@ -14,9 +14,6 @@ struct ListedFile {
 int readDataFileList(const std::string& folder, std::vector<ListedFile>& files);
 // The lines of the listing of the current folder, or the errno in `error`.
 std::vector<std::string> dataFileListingLines(int& error);
-// Writes the listing from the cursor on, waiting for a key after each full
-// screen; on failure "ERROR: " and the error text at column 1, row 2.
-void listDataFiles();
 
 // DOS error code (0..65535) to its text.
 std::string dosErrorText(int code);

@@ -5,8 +5,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-#include "data/editor_screen.h"
-#include "data_test_support.h"
+#include "data_screens/editor_screen.h"
+#include "data/data_test_support.h"
 #include "permissions_bind.h"
 #include "shell/program.h"
 

@@ -1,7 +1,7 @@
-#include "data/new_file_screen.h"
+#include "data_screens/new_file_screen.h"
 #include <cerrno>
 #include "data/data_file.h"
-#include "data/data_screen_support.h"
+#include "data_screens/data_screen_support.h"
 #include "data/file_listing.h"
 #include "data/file_names.h"
 #include "pc/console.h"

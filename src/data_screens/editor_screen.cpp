@@ -1,8 +1,8 @@
-#include "data/editor_screen.h"
+#include "data_screens/editor_screen.h"
 #include <algorithm>
 #include <cerrno>
 #include "data/data_file.h"
-#include "data/data_screen_support.h"
+#include "data_screens/data_screen_support.h"
 #include "data/file_names.h"
 #include "pc/console.h"
 #include "numbers/numbers.h"

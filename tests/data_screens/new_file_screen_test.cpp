@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <vector>
 #include <string>
-#include "data/new_file_screen.h"
-#include "data_test_support.h"
+#include "data_screens/new_file_screen.h"
+#include "data/data_test_support.h"
 #include "permissions_bind.h"
 #include "shell/program.h"
 

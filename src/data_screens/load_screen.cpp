@@ -1,6 +1,6 @@
-#include "data/load_screen.h"
+#include "data_screens/load_screen.h"
 #include "data/data_file.h"
-#include "data/data_screen_support.h"
+#include "data_screens/data_screen_support.h"
 #include "data/file_names.h"
 #include "pc/console.h"
 

@@ -1,7 +1,8 @@
-#include "data/data_screen_support.h"
+#include "data_screens/data_screen_support.h"
 #include <cerrno>
 #include <sys/stat.h>
 #include "data/file_listing.h"
+#include "data_screens/file_listing_screen.h"
 #include "pc/console.h"
 #include "numbers/numbers.h"
 

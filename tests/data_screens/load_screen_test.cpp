@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
-#include "data/load_screen.h"
+#include "data_screens/load_screen.h"
 #include <sys/stat.h>
 #include <sys/types.h>
-#include "data_test_support.h"
+#include "data/data_test_support.h"
 #include "permissions_bind.h"
 #include "shell/program.h"
 
