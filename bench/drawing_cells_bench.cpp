@@ -19,7 +19,7 @@ const BenchPairs& pairs() {
 // The exponential fit's entry frame, grid and labels on, as its drawing.
 Drawing entryDrawing(GraphView& v) {
     enterGraph(pairs(), v);
-    drawGraphFrame(pairs().X, pairs().Y, pairs().n, '3', 10, v);
+    drawGraphFrame({pairs().X, pairs().Y, pairs().n, '3', 10}, v);
     return deviceFramebuffer().drawing;
 }
 
@@ -48,9 +48,8 @@ void BM_GraphAsTextHotkey(benchmark::State& state, const char* script) {
     GraphView v;
     const Drawing before = entryDrawing(v);
     int16_t colour = 10;
-    bool leave = false;
-    handleGraphKey(v, colour, leave);
-    drawGraphFrame(pairs().X, pairs().Y, pairs().n, '3', colour, v);
+    handleGraphKey(v, colour);
+    drawGraphFrame({pairs().X, pairs().Y, pairs().n, '3', colour}, v);
     const Drawing after = deviceFramebuffer().drawing;
     attachDisplay(nullptr);
     CellPicture shown, next;

@@ -30,7 +30,7 @@ void GraphFrame(benchmark::State& state) {
         v.fullScale = key == '6';
     }
     for (auto _ : state) {
-        drawGraphFrame(pairs.X, pairs.Y, pairs.n, key, 10, v);
+        drawGraphFrame({pairs.X, pairs.Y, pairs.n, key, 10}, v);
         benchmark::DoNotOptimize(deviceFramebuffer().pixels[0][0]);
     }
 }

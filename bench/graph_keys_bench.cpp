@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include "graph/graph_keys.h"
+#include "graph/graph_screen.h"
 #include "graph_bench_support.h"
 #include "pc/console.h"
 #include "display/headless/headless_display.h"
@@ -40,16 +41,16 @@ void GraphKeyToFrame(benchmark::State& state, const KeyRun* run) {
     enterGraph(pairs, entry);
     GraphView v = entry;
     int16_t colour = 10;
-    drawGraphFrame(pairs.X, pairs.Y, pairs.n, '1', colour, v);
+    drawGraphFrame({pairs.X, pairs.Y, pairs.n, '1', colour}, v);
     presentScreen();
     for (auto _ : state) {
         state.PauseTiming();
         v = entry;   // every run starts from the entry view, so limits never stop a key
         display.addKeys(run->script);
         state.ResumeTiming();
-        bool leave = false;
-        handleGraphKey(v, colour, leave);
-        drawGraphFrame(pairs.X, pairs.Y, pairs.n, '1', colour, v);
+        const GraphFrameInputs frame{pairs.X, pairs.Y, pairs.n, '1', colour};
+        runGraphReport(handleGraphKey(v, colour), frame, v);
+        drawGraphFrame({pairs.X, pairs.Y, pairs.n, '1', colour}, v);
         presentScreen();
     }
     attachDisplay(nullptr);

@@ -26,7 +26,7 @@ void GraphFrameModel(benchmark::State& state) {
     v.stepRefinement = ldexpl(1, static_cast<int>(state.range(1)));
     state.SetLabel(std::string("model ") + key);
     for (auto _ : state) {
-        drawGraphFrame(pairs.X, pairs.Y, pairs.n, key, 10, v);
+        drawGraphFrame({pairs.X, pairs.Y, pairs.n, key, 10}, v);
         benchmark::DoNotOptimize(deviceFramebuffer().pixels[0][0]);
     }
 }
@@ -52,15 +52,14 @@ void DenseGridFrame(benchmark::State& state) {
     int16_t colour = 10;
     const int keys = 3 + static_cast<int>(state.range(1) + state.range(2));
     for (int i = 0; i < keys; ++i) {
-        bool leave = false;
-        handleGraphKey(v, colour, leave);
+        handleGraphKey(v, colour);
     }
     // With a sixel width, the frame is also encoded as a terminal of that
     // width would be sent it: the bulk of such a frame's way to the screen.
     const int sixelWidth = static_cast<int>(state.range(3));
     size_t bytes = 0;
     for (auto _ : state) {
-        drawGraphFrame(pairs.X, pairs.Y, pairs.n, key, colour, v);
+        drawGraphFrame({pairs.X, pairs.Y, pairs.n, key, colour}, v);
         if (sixelWidth) bytes = encodeSixel(deviceFramebuffer(), sixelWidth, sixelWidth * 3 / 4).size();
         benchmark::DoNotOptimize(deviceFramebuffer().pixels[0][0]);
     }

@@ -35,7 +35,7 @@ const Framebuffer& graphFrame(int kind) {
         static const BenchPairs pairs([](long double x, int i) { return 5 * powl(x, 1.5L) * (1 + 0.01L * sinl(i)); });
         GraphView v;
         enterGraph(pairs, v);
-        drawGraphFrame(pairs.X, pairs.Y, pairs.n, '2', 10, v);
+        drawGraphFrame({pairs.X, pairs.Y, pairs.n, '2', 10}, v);
         Framebuffer f = deviceFramebuffer();
         leaveGraphMode();
         return f;
@@ -45,7 +45,7 @@ const Framebuffer& graphFrame(int kind) {
         enterGraph(pairs, v);
         v.gridExponentShiftX = v.gridExponentShiftY = -40;
         v.zoom = 1 / 64.0L;
-        drawGraphFrame(pairs.X, pairs.Y, pairs.n, '2', 10, v);
+        drawGraphFrame({pairs.X, pairs.Y, pairs.n, '2', 10}, v);
         Framebuffer f = deviceFramebuffer();
         leaveGraphMode();
         return f;

@@ -84,7 +84,7 @@ void BM_WindowKeyToGraphFrame(benchmark::State& state) {
     for (auto _ : state) {
         pushKey('+');
         benchmark::DoNotOptimize(readKey());
-        drawGraphFrame(X, Y, n, '1', 10, view);
+        drawGraphFrame({X, Y, n, '1', 10}, view);
         presentScreen();
     }
     setGraphicsVisible(false);

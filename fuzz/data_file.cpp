@@ -90,7 +90,7 @@ void checkModel(const ModelDef& model, const uint8_t* settings, size_t settingCo
     initGraphView(VgaHighMode, minX, maxAbsX, maxAbsY, view);
     applySettings(settings, settingCount, view);
     enterGraphMode(VgaHighMode);
-    drawGraphFrame(DataSet.x, DataSet.y, DataSet.count, key, 10, view);
+    drawGraphFrame({DataSet.x, DataSet.y, DataSet.count, key, 10}, view);
     FUZZ_CHECK(view.polyCoefficientCount >= 0 && view.polyCoefficientCount <= MaxPolyCoefficients);
     FUZZ_CHECK(view.equationText.size() <= GraphTextLength && view.fitTitle.size() <= GraphTextLength);
 

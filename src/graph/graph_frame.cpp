@@ -1,7 +1,6 @@
 #include "graph/graph_frame.h"
 #include <cmath>
 #include <string>
-#include "graph/comparison_screen.h"
 #include "fitting/catalogue.h"
 #include "fitting/data_comparison.h"
 #include "graph/model_dispatch.h"
@@ -96,20 +95,20 @@ void drawOverlay(const GraphView& v, char key, int maxX, int maxY) {
 }
 }  // namespace
 
-void drawGraphFrame(const long double X[], const long double Y[], int16_t n, char modelKey,
-                    int16_t curveColor, GraphView& v) {
+void drawGraphFrame(const GraphFrameInputs& in, GraphView& v) {
+    const long double* X = in.X;
+    const long double* Y = in.Y;
+    const int16_t n = in.n;
+    const char modelKey = in.modelKey;
     v.pointCount = n;
     v.modelKey = modelKey;
     if (!v.showGrid && !v.showLabels) v.gridExponentShiftX = v.gridExponentShiftY = 0;
-    // The report leaves graphics and comes back itself, with the previous
-    // frame's coefficients.
-    if (v.compareRequested) showDataComparison(X, Y, n, modelKey, v);
     v.lineThickness = v.thickLines ? 3 : 1;
 
     int maxX = getMaxX(), maxY = getMaxY(), m = v.screenMargin;
     clearDevice();
     setViewport(narrow(m), narrow(m), narrow(maxX - m), narrow(maxY - m), true);
-    setColor(curveColor);
+    setColor(in.curveColor);
     setLineStyle(SolidLine, 0, v.lineThickness);
     moveTo(-400, 0);
     v.aspectRatio = static_cast<long double>(maxX) / maxY;
@@ -174,5 +173,4 @@ void drawGraphFrame(const long double X[], const long double Y[], int16_t n, cha
     if (v.showLabels) drawGridLabels(g);
     if (v.zoomWindow) drawZoomWindow(narrow(maxX), narrow(maxY));
     if (v.showTitles) drawOverlay(v, modelKey, maxX, maxY);
-    v.compareRequested = false;
 }

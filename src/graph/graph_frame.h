@@ -6,5 +6,15 @@
 // The polynomial's full-scale scan samples the data range at most this often.
 constexpr long double MaxFullScaleSamples = 4096;
 
-void drawGraphFrame(const long double X[], const long double Y[], int16_t n, char modelKey,
-                    int16_t curveColor, GraphView& view);
+// What a frame is drawn from besides the view: pairs 1..n, the model, the colour.
+struct GraphFrameInputs {
+    const long double* X;
+    const long double* Y;
+    int16_t n;
+    char modelKey;
+    int16_t curveColor;
+};
+
+// Refits the model (every frame, so the view's coefficients are this frame's)
+// and draws the whole screen.
+void drawGraphFrame(const GraphFrameInputs& in, GraphView& view);

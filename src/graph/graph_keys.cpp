@@ -1,7 +1,4 @@
 #include "graph/graph_keys.h"
-#include "graph/coefficient_screen.h"
-#include "graph/hotkey_help.h"
-#include "graph/value_calculation.h"
 #include "pc/console.h"
 
 namespace {
@@ -30,10 +27,11 @@ void pan(GraphView& v, int dx, int dy) {
 }
 
 // Acts on an ordinary key; false for a key outside the table.
-bool ordinaryKey(int key, GraphView& v, bool& leave) {
+bool ordinaryKey(int key, GraphView& v, GraphAction& action) {
     bool gridShown = v.showGrid || v.showLabels;
+    action = GraphAction::Redraw;
     switch (key) {
-    case 3: case 27: case 'Q': case ' ': leave = true; break;
+    case 3: case 27: case 'Q': case ' ': action = GraphAction::Leave; break;
     case 'Z':
         if (v.zoom < ZoomInLimit) {
             v.zoom = v.zoom * 2;
@@ -81,7 +79,7 @@ bool ordinaryKey(int key, GraphView& v, bool& leave) {
     case '.': if (gridShown) v.gridExponentShiftX = v.gridExponentShiftX + 1; break;
     case '<': if (gridShown) v.gridExponentShiftY = v.gridExponentShiftY - 1; break;
     case '>': if (gridShown) v.gridExponentShiftY = v.gridExponentShiftY + 1; break;
-    case 'D': v.compareRequested = true; break;
+    case 'D': action = GraphAction::ShowComparison; break;
     case 'F': v.fullScale = !v.fullScale; break;
     case '8': pan(v, 0, +1); break;
     case '2': pan(v, 0, -1); break;
@@ -96,9 +94,9 @@ bool ordinaryKey(int key, GraphView& v, bool& leave) {
         v.equalScales = false;
         v.halveGridX = v.halveGridY = false;
         break;
-    case 'V': showValueCalculation(v); break;
-    case 'C': showCoefficients(v); break;
-    case 'H': showHotkeyHelp(v.graphMode); break;
+    case 'V': action = GraphAction::ShowValues; break;
+    case 'C': action = GraphAction::ShowCoefficients; break;
+    case 'H': action = GraphAction::ShowHotkeys; break;
     default: return false;
     }
     return true;
@@ -131,14 +129,15 @@ void extendedKey(Key key, GraphView& v, int16_t& curveColor) {
 }
 }  // namespace
 
-void handleGraphKey(GraphView& view, int16_t& curveColor, bool& leave) {
+GraphAction handleGraphKey(GraphView& view, int16_t& curveColor) {
     for (;;) {
         waitForKey();
         Key key = readPcKey();
         if (isExtended(key)) {
             extendedKey(key, view, curveColor);
-            return;
+            return GraphAction::Redraw;
         }
-        if (ordinaryKey(keyChar(key), view, leave)) return;
+        GraphAction action;
+        if (ordinaryKey(keyChar(key), view, action)) return action;
     }
 }

@@ -1,9 +1,20 @@
 #include "graph/graph_screen.h"
 #include "data/data_file.h"
-#include "graph/graph_frame.h"
-#include "graph/graph_keys.h"
-#include "graph/graph_view.h"
+#include "graph/coefficient_screen.h"
+#include "graph/comparison_screen.h"
+#include "graph/hotkey_help.h"
+#include "graph/value_calculation.h"
 #include "pc/graphics_device.h"
+
+void runGraphReport(GraphAction action, const GraphFrameInputs& frame, const GraphView& view) {
+    switch (action) {
+    case GraphAction::ShowComparison: showDataComparison(frame.X, frame.Y, frame.n, frame.modelKey, view); break;
+    case GraphAction::ShowValues: showValueCalculation(view); break;
+    case GraphAction::ShowCoefficients: showCoefficients(view); break;
+    case GraphAction::ShowHotkeys: showHotkeyHelp(view.graphMode); break;
+    case GraphAction::Redraw: case GraphAction::Leave: break;
+    }
+}
 
 void runGraphScreen(char modelKey) {
     long double minX, maxAbsX, maxAbsY;
@@ -13,10 +24,12 @@ void runGraphScreen(char modelKey) {
     int16_t graphMode = static_cast<int16_t>(mode);
     enterGraphMode(graphMode);
     initGraphView(graphMode, minX, maxAbsX, maxAbsY, TheGraphView);
-    bool leave = false;
-    do {
-        drawGraphFrame(DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor, TheGraphView);
-        handleGraphKey(TheGraphView, CurveColor, leave);
-    } while (!leave);
+    for (;;) {
+        const GraphFrameInputs frame{DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor};
+        drawGraphFrame(frame, TheGraphView);
+        GraphAction action = handleGraphKey(TheGraphView, CurveColor);
+        if (action == GraphAction::Leave) break;
+        runGraphReport(action, frame, TheGraphView);
+    }
     leaveGraphMode();
 }

@@ -37,7 +37,6 @@ struct GraphView {
     bool alongXRange = false;
     bool halveGridX = false, halveGridY = false;
     bool thickLines = true;
-    bool compareRequested = false;
     bool zoomWindow = false;
     bool showGrid = true;
     bool circlePoints = true;

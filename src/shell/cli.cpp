@@ -195,7 +195,7 @@ void drawFirstGraphFrame(char modelKey, GraphView& view) {
     detectAdapter(driver, mode);
     enterGraphMode(mode);
     initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
-    drawGraphFrame(DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor, view);
+    drawGraphFrame({DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor}, view);
 }
 
 char parseModelKey(const std::string& word) {

@@ -22,7 +22,7 @@ struct Frame {
         initGraphView(2, minX, maxAbsX, maxAbsY, v);
     }
     Calls draw(char key, int16_t colour = 10) {
-        return recorded([&] { drawGraphFrame(X, Y, n, key, colour, v); });
+        return recorded([&] { drawGraphFrame({X, Y, n, key, colour}, v); });
     }
 };
 
@@ -260,19 +260,15 @@ TEST(GraphFrame, PolynomialLettersAtoT) {
 
 TEST(GraphFrame, StateChangesOfOneFrame) {
     Frame f({{1, 5}, {2, 8}, {3, 11}, {4, 14}});
-    f.v.compareRequested = true;
     f.v.thickLines = false;
     f.v.showGrid = f.v.showLabels = false;
     Calls calls = f.draw('1', 4);
-    EXPECT_FALSE(f.v.compareRequested);
     EXPECT_EQ(f.v.gridExponentShiftX, 0);
     EXPECT_EQ(f.v.gridExponentShiftY, 0);
-    // The requested comparison comes first, in text mode, then the frame.
-    ASSERT_GE(calls.size(), 6u);
-    EXPECT_EQ(calls[0].op, GraphicsOp::LeaveGraphMode);
-    EXPECT_EQ(calls[1].op, GraphicsOp::EnterGraphMode);
-    EXPECT_EQ(argsOf(calls[4]), (std::vector<long>{4}));
-    EXPECT_EQ(argsOf(calls[5]), (std::vector<long>{0, 0, 1}));
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0].op, GraphicsOp::ClearDevice);
+    EXPECT_EQ(argsOf(calls[2]), (std::vector<long>{4}));
+    EXPECT_EQ(argsOf(calls[3]), (std::vector<long>{0, 0, 1}));
     EXPECT_NEAR(static_cast<double>(f.v.aspectRatio), 639.0 / 479.0, 1e-15);
 }
 

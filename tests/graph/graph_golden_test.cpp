@@ -45,7 +45,7 @@ void expectGolden(const std::string& name, const std::vector<std::pair<long doub
     enterGraphMode(2);
     initGraphView(2, minX, maxAbsX, maxAbsY, v);
     tune(v);
-    drawGraphFrame(X, Y, n, key, 10, v);
+    drawGraphFrame({X, Y, n, key, 10}, v);
     const Framebuffer& frame = deviceFramebuffer();
     if (rewriteGoldens()) {
         ASSERT_TRUE(writeFramebufferPng(frame, goldenPath(name)));
@@ -135,7 +135,7 @@ TEST(GraphGolden, DenseGridFramesKeepTheirFingerprints) {
         enterGraphMode(2);
         initGraphView(2, minX, maxAbsX, maxAbsY, v);
         c.tune(v);
-        drawGraphFrame(X, Y, 4, c.key, 10, v);
+        drawGraphFrame({X, Y, 4, c.key, 10}, v);
         EXPECT_EQ(frameHash(deviceFramebuffer()), c.hash) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include "graph/graph_keys.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_view.h"
 #include "pc/console.h"
 #include "pc/graphics_device.h"
@@ -37,12 +38,12 @@ std::string describe(const GraphView& v, int16_t colour) {
     char buf[768];
     std::snprintf(buf, sizeof buf,
                   "zoom %.21Lg centre %.21Lg %.21Lg half %.21Lg %.21Lg steps %.21Lg %.21Lg refine %.21Lg "
-                  "shifts %.21Lg %.21Lg margin %d flags eq%d full%d along%d hx%d hy%d thick%d cmp%d zw%d "
+                  "shifts %.21Lg %.21Lg margin %d flags eq%d full%d along%d hx%d hy%d thick%d zw%d "
                   "grid%d circ%d lab%d tit%d colour %d",
                   v.zoom, v.centerX, v.centerY, v.halfRangeX, v.halfRangeY, v.cursorStepX, v.cursorStepY,
                   v.stepRefinement, v.gridExponentShiftX, v.gridExponentShiftY, v.screenMargin,
                   v.equalScales, v.fullScale, v.alongXRange, v.halveGridX, v.halveGridY, v.thickLines,
-                  v.compareRequested, v.zoomWindow, v.showGrid, v.circlePoints, v.showLabels, v.showTitles,
+                  v.zoomWindow, v.showGrid, v.circlePoints, v.showLabels, v.showTitles,
                   colour);
     return buf;
 }
@@ -55,7 +56,7 @@ struct KeyCase {
     const char* script;
     Change before;     // applied to the entry view first
     Change expected;   // what the key does to that state
-    bool leaves;
+    GraphAction action;
 };
 
 // The state every reset produces from the entry view (base half-ranges 5, 10).
@@ -78,87 +79,87 @@ void disturbed(GraphView& v, int16_t& c) {
 }
 
 const KeyCase Cases[] = {
-    {"CtrlC", "{Ctrl-C}", none, none, true},
-    {"Esc", "{Esc}", none, none, true},
-    {"Q", "Q", none, none, true},
-    {"Space", "{Space}", none, none, true},
-    {"ZoomIn", "Z", none, [](GraphView& v, int16_t&) { v.zoom = 2, v.cursorStepX = 4.0L / 6, v.cursorStepY = 8.0L / 6; }, false},
+    {"CtrlC", "{Ctrl-C}", none, none, GraphAction::Leave},
+    {"Esc", "{Esc}", none, none, GraphAction::Leave},
+    {"Q", "Q", none, none, GraphAction::Leave},
+    {"Space", "{Space}", none, none, GraphAction::Leave},
+    {"ZoomIn", "Z", none, [](GraphView& v, int16_t&) { v.zoom = 2, v.cursorStepX = 4.0L / 6, v.cursorStepY = 8.0L / 6; }, GraphAction::Redraw},
     {"ZoomInTopLimit", "Z", [](GraphView& v, int16_t&) { v.zoom = 65536; },
-     [](GraphView& v, int16_t&) { v.zoom = 131072, v.cursorStepX = 4.0L / 6, v.cursorStepY = 8.0L / 6; }, false},
-    {"ZoomInBeyondLimit", "Z", [](GraphView& v, int16_t&) { v.zoom = 131072; }, none, false},
-    {"ZoomOut", "z", none, [](GraphView& v, int16_t&) { v.zoom = 0.5L, v.cursorStepX = 8.0L / 3, v.cursorStepY = 16.0L / 3; }, false},
+     [](GraphView& v, int16_t&) { v.zoom = 131072, v.cursorStepX = 4.0L / 6, v.cursorStepY = 8.0L / 6; }, GraphAction::Redraw},
+    {"ZoomInBeyondLimit", "Z", [](GraphView& v, int16_t&) { v.zoom = 131072; }, none, GraphAction::Redraw},
+    {"ZoomOut", "z", none, [](GraphView& v, int16_t&) { v.zoom = 0.5L, v.cursorStepX = 8.0L / 3, v.cursorStepY = 16.0L / 3; }, GraphAction::Redraw},
     {"ZoomOutBottomLimit", "z", [](GraphView& v, int16_t&) { v.zoom = 1.0L / 8192; },
-     [](GraphView& v, int16_t&) { v.zoom = 1.0L / 16384, v.cursorStepX = 8.0L / 3, v.cursorStepY = 16.0L / 3; }, false},
-    {"ZoomOutBeyondLimit", "z", [](GraphView& v, int16_t&) { v.zoom = 1.0L / 16384; }, none, false},
-    {"WiderX", "X", none, [](GraphView& v, int16_t&) { v.halfRangeX = 10; }, false},
-    {"NarrowerX", "x", none, [](GraphView& v, int16_t&) { v.halfRangeX = 2.5L; }, false},
-    {"TallerY", "Y", none, [](GraphView& v, int16_t&) { v.halfRangeY = 20; }, false},
+     [](GraphView& v, int16_t&) { v.zoom = 1.0L / 16384, v.cursorStepX = 8.0L / 3, v.cursorStepY = 16.0L / 3; }, GraphAction::Redraw},
+    {"ZoomOutBeyondLimit", "z", [](GraphView& v, int16_t&) { v.zoom = 1.0L / 16384; }, none, GraphAction::Redraw},
+    {"WiderX", "X", none, [](GraphView& v, int16_t&) { v.halfRangeX = 10; }, GraphAction::Redraw},
+    {"NarrowerX", "x", none, [](GraphView& v, int16_t&) { v.halfRangeX = 2.5L; }, GraphAction::Redraw},
+    {"TallerY", "Y", none, [](GraphView& v, int16_t&) { v.halfRangeY = 20; }, GraphAction::Redraw},
     {"TallerYEqualScales", "Y", [](GraphView& v, int16_t&) { v.equalScales = true; },
-     [](GraphView& v, int16_t&) { v.halfRangeX = 10; }, false},
-    {"ShorterY", "y", none, [](GraphView& v, int16_t&) { v.halfRangeY = 5; }, false},
+     [](GraphView& v, int16_t&) { v.halfRangeX = 10; }, GraphAction::Redraw},
+    {"ShorterY", "y", none, [](GraphView& v, int16_t&) { v.halfRangeY = 5; }, GraphAction::Redraw},
     {"ShorterYEqualScales", "y", [](GraphView& v, int16_t&) { v.equalScales = true; },
-     [](GraphView& v, int16_t&) { v.halfRangeX = 2.5L; }, false},
+     [](GraphView& v, int16_t&) { v.halfRangeX = 2.5L; }, GraphAction::Redraw},
     {"MorePoints", "+", [](GraphView& v, int16_t&) { v.stepRefinement = 1024; },
-     [](GraphView& v, int16_t&) { v.stepRefinement = 2048; }, false},
+     [](GraphView& v, int16_t&) { v.stepRefinement = 2048; }, GraphAction::Redraw},
     {"DefaultPoints", "-", [](GraphView& v, int16_t&) { v.stepRefinement = 8; },
-     [](GraphView& v, int16_t&) { v.stepRefinement = 1; }, false},
-    {"FinePoints", "E", none, [](GraphView& v, int16_t&) { v.stepRefinement = 64; }, false},
-    {"StepXHalved", "[", none, [](GraphView& v, int16_t&) { v.cursorStepX = 4.0L / 6; }, false},
-    {"StepXDoubled", "]", none, [](GraphView& v, int16_t&) { v.cursorStepX = 8.0L / 3; }, false},
-    {"StepYHalved", "\xAB", none, [](GraphView& v, int16_t&) { v.cursorStepY = 8.0L / 6; }, false},
-    {"StepYDoubled", "\xBB", none, [](GraphView& v, int16_t&) { v.cursorStepY = 16.0L / 3; }, false},
-    {"MarginGrows", "(", none, [](GraphView& v, int16_t&) { v.screenMargin = 10; }, false},
-    {"MarginAtMost130", "(", [](GraphView& v, int16_t&) { v.screenMargin = 130; }, none, false},
+     [](GraphView& v, int16_t&) { v.stepRefinement = 1; }, GraphAction::Redraw},
+    {"FinePoints", "E", none, [](GraphView& v, int16_t&) { v.stepRefinement = 64; }, GraphAction::Redraw},
+    {"StepXHalved", "[", none, [](GraphView& v, int16_t&) { v.cursorStepX = 4.0L / 6; }, GraphAction::Redraw},
+    {"StepXDoubled", "]", none, [](GraphView& v, int16_t&) { v.cursorStepX = 8.0L / 3; }, GraphAction::Redraw},
+    {"StepYHalved", "\xAB", none, [](GraphView& v, int16_t&) { v.cursorStepY = 8.0L / 6; }, GraphAction::Redraw},
+    {"StepYDoubled", "\xBB", none, [](GraphView& v, int16_t&) { v.cursorStepY = 16.0L / 3; }, GraphAction::Redraw},
+    {"MarginGrows", "(", none, [](GraphView& v, int16_t&) { v.screenMargin = 10; }, GraphAction::Redraw},
+    {"MarginAtMost130", "(", [](GraphView& v, int16_t&) { v.screenMargin = 130; }, none, GraphAction::Redraw},
     {"MarginShrinks", ")", [](GraphView& v, int16_t&) { v.screenMargin = 20; },
-     [](GraphView& v, int16_t&) { v.screenMargin = 10; }, false},
-    {"MarginAtLeast0", ")", none, none, false},
-    {"HalveGridX", "/", none, [](GraphView& v, int16_t&) { v.halveGridX = true; }, false},
+     [](GraphView& v, int16_t&) { v.screenMargin = 10; }, GraphAction::Redraw},
+    {"MarginAtLeast0", ")", none, none, GraphAction::Redraw},
+    {"HalveGridX", "/", none, [](GraphView& v, int16_t&) { v.halveGridX = true; }, GraphAction::Redraw},
     {"HalveGridYBack", "?", [](GraphView& v, int16_t&) { v.halveGridY = true; },
-     [](GraphView& v, int16_t&) { v.halveGridY = false; }, false},
-    {"DenserX", ",", none, [](GraphView& v, int16_t&) { v.gridExponentShiftX = -2; }, false},
-    {"SparserX", ".", none, [](GraphView& v, int16_t&) { v.gridExponentShiftX = 0; }, false},
-    {"DenserY", "<", none, [](GraphView& v, int16_t&) { v.gridExponentShiftY = -2; }, false},
+     [](GraphView& v, int16_t&) { v.halveGridY = false; }, GraphAction::Redraw},
+    {"DenserX", ",", none, [](GraphView& v, int16_t&) { v.gridExponentShiftX = -2; }, GraphAction::Redraw},
+    {"SparserX", ".", none, [](GraphView& v, int16_t&) { v.gridExponentShiftX = 0; }, GraphAction::Redraw},
+    {"DenserY", "<", none, [](GraphView& v, int16_t&) { v.gridExponentShiftY = -2; }, GraphAction::Redraw},
     {"SparserYLabelsOnly", ">", [](GraphView& v, int16_t&) { v.showGrid = false; },
-     [](GraphView& v, int16_t&) { v.gridExponentShiftY = 0; }, false},
-    {"DenserXNothingShown", ",", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, false},
-    {"SparserXNothingShown", ".", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, false},
-    {"DenserYNothingShown", "<", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, false},
-    {"SparserYNothingShown", ">", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, false},
-    {"Comparison", "D", none, [](GraphView& v, int16_t&) { v.compareRequested = true; }, false},
-    {"FullScale", "F", none, [](GraphView& v, int16_t&) { v.fullScale = true; }, false},
-    {"PanUp", "8", none, [](GraphView& v, int16_t&) { v.centerY = v.cursorStepY / 3; }, false},
-    {"PanDown", "2", none, [](GraphView& v, int16_t&) { v.centerY = -(v.cursorStepY / 3); }, false},
-    {"PanRight", "6", none, [](GraphView& v, int16_t&) { v.centerX = v.cursorStepX / 3; }, false},
-    {"PanLeft", "4", none, [](GraphView& v, int16_t&) { v.centerX = -(v.cursorStepX / 3); }, false},
-    {"PanUpRight", "9", none, [](GraphView& v, int16_t&) { v.centerX = v.cursorStepX / 3, v.centerY = v.cursorStepY / 3; }, false},
-    {"PanDownLeft", "1", none, [](GraphView& v, int16_t&) { v.centerX = -(v.cursorStepX / 3), v.centerY = -(v.cursorStepY / 3); }, false},
-    {"PanUpLeft", "7", none, [](GraphView& v, int16_t&) { v.centerX = -(v.cursorStepX / 3), v.centerY = v.cursorStepY / 3; }, false},
-    {"PanDownRight", "3", none, [](GraphView& v, int16_t&) { v.centerX = v.cursorStepX / 3, v.centerY = -(v.cursorStepY / 3); }, false},
-    {"CursorUp", "{Up}", none, [](GraphView& v, int16_t&) { v.centerY = 8.0L / 3; }, false},
-    {"CursorDown", "{Down}", none, [](GraphView& v, int16_t&) { v.centerY = -8.0L / 3; }, false},
-    {"CursorRight", "{Right}", none, [](GraphView& v, int16_t&) { v.centerX = 4.0L / 3; }, false},
-    {"CursorLeft", "{Left}", none, [](GraphView& v, int16_t&) { v.centerX = -4.0L / 3; }, false},
-    {"F1Grid", "{F1}", none, [](GraphView& v, int16_t&) { v.showGrid = false; }, false},
-    {"F2Labels", "{F2}", none, [](GraphView& v, int16_t&) { v.showLabels = false; }, false},
-    {"F3Circles", "{F3}", none, [](GraphView& v, int16_t&) { v.circlePoints = false; }, false},
-    {"F4ZoomWindow", "{F4}", none, [](GraphView& v, int16_t&) { v.zoomWindow = true; }, false},
-    {"F5Titles", "{F5}", none, [](GraphView& v, int16_t&) { v.showTitles = false; }, false},
-    {"F6Thickness", "{F6}", none, [](GraphView& v, int16_t&) { v.thickLines = false; }, false},
-    {"F7AlongXRange", "{F7}", none, [](GraphView& v, int16_t&) { v.alongXRange = true; }, false},
-    {"F8FromEntry", "{F8}", none, [](GraphView& v, int16_t&) { resetFields(v), v.equalScales = true; }, false},
+     [](GraphView& v, int16_t&) { v.gridExponentShiftY = 0; }, GraphAction::Redraw},
+    {"DenserXNothingShown", ",", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, GraphAction::Redraw},
+    {"SparserXNothingShown", ".", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, GraphAction::Redraw},
+    {"DenserYNothingShown", "<", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, GraphAction::Redraw},
+    {"SparserYNothingShown", ">", [](GraphView& v, int16_t&) { v.showGrid = v.showLabels = false; }, none, GraphAction::Redraw},
+    {"Comparison", "D", none, none, GraphAction::ShowComparison},
+    {"FullScale", "F", none, [](GraphView& v, int16_t&) { v.fullScale = true; }, GraphAction::Redraw},
+    {"PanUp", "8", none, [](GraphView& v, int16_t&) { v.centerY = v.cursorStepY / 3; }, GraphAction::Redraw},
+    {"PanDown", "2", none, [](GraphView& v, int16_t&) { v.centerY = -(v.cursorStepY / 3); }, GraphAction::Redraw},
+    {"PanRight", "6", none, [](GraphView& v, int16_t&) { v.centerX = v.cursorStepX / 3; }, GraphAction::Redraw},
+    {"PanLeft", "4", none, [](GraphView& v, int16_t&) { v.centerX = -(v.cursorStepX / 3); }, GraphAction::Redraw},
+    {"PanUpRight", "9", none, [](GraphView& v, int16_t&) { v.centerX = v.cursorStepX / 3, v.centerY = v.cursorStepY / 3; }, GraphAction::Redraw},
+    {"PanDownLeft", "1", none, [](GraphView& v, int16_t&) { v.centerX = -(v.cursorStepX / 3), v.centerY = -(v.cursorStepY / 3); }, GraphAction::Redraw},
+    {"PanUpLeft", "7", none, [](GraphView& v, int16_t&) { v.centerX = -(v.cursorStepX / 3), v.centerY = v.cursorStepY / 3; }, GraphAction::Redraw},
+    {"PanDownRight", "3", none, [](GraphView& v, int16_t&) { v.centerX = v.cursorStepX / 3, v.centerY = -(v.cursorStepY / 3); }, GraphAction::Redraw},
+    {"CursorUp", "{Up}", none, [](GraphView& v, int16_t&) { v.centerY = 8.0L / 3; }, GraphAction::Redraw},
+    {"CursorDown", "{Down}", none, [](GraphView& v, int16_t&) { v.centerY = -8.0L / 3; }, GraphAction::Redraw},
+    {"CursorRight", "{Right}", none, [](GraphView& v, int16_t&) { v.centerX = 4.0L / 3; }, GraphAction::Redraw},
+    {"CursorLeft", "{Left}", none, [](GraphView& v, int16_t&) { v.centerX = -4.0L / 3; }, GraphAction::Redraw},
+    {"F1Grid", "{F1}", none, [](GraphView& v, int16_t&) { v.showGrid = false; }, GraphAction::Redraw},
+    {"F2Labels", "{F2}", none, [](GraphView& v, int16_t&) { v.showLabels = false; }, GraphAction::Redraw},
+    {"F3Circles", "{F3}", none, [](GraphView& v, int16_t&) { v.circlePoints = false; }, GraphAction::Redraw},
+    {"F4ZoomWindow", "{F4}", none, [](GraphView& v, int16_t&) { v.zoomWindow = true; }, GraphAction::Redraw},
+    {"F5Titles", "{F5}", none, [](GraphView& v, int16_t&) { v.showTitles = false; }, GraphAction::Redraw},
+    {"F6Thickness", "{F6}", none, [](GraphView& v, int16_t&) { v.thickLines = false; }, GraphAction::Redraw},
+    {"F7AlongXRange", "{F7}", none, [](GraphView& v, int16_t&) { v.alongXRange = true; }, GraphAction::Redraw},
+    {"F8FromEntry", "{F8}", none, [](GraphView& v, int16_t&) { resetFields(v), v.equalScales = true; }, GraphAction::Redraw},
     {"F8KeepsHalvingAndToggles", "{F8}", disturbed,
-     [](GraphView& v, int16_t&) { resetFields(v), v.equalScales = false; }, false},
-    {"F9NextColour", "{F9}", none, [](GraphView&, int16_t& c) { c = 11; }, false},
-    {"F9WrapsTo1", "{F9}", [](GraphView&, int16_t& c) { c = 15; }, [](GraphView&, int16_t& c) { c = 1; }, false},
-    {"F9FromBlack", "{F9}", [](GraphView&, int16_t& c) { c = 0; }, [](GraphView&, int16_t& c) { c = 1; }, false},
-    {"ResetFromEntry", "R", none, [](GraphView& v, int16_t&) { resetFields(v); }, false},
+     [](GraphView& v, int16_t&) { resetFields(v), v.equalScales = false; }, GraphAction::Redraw},
+    {"F9NextColour", "{F9}", none, [](GraphView&, int16_t& c) { c = 11; }, GraphAction::Redraw},
+    {"F9WrapsTo1", "{F9}", [](GraphView&, int16_t& c) { c = 15; }, [](GraphView&, int16_t& c) { c = 1; }, GraphAction::Redraw},
+    {"F9FromBlack", "{F9}", [](GraphView&, int16_t& c) { c = 0; }, [](GraphView&, int16_t& c) { c = 1; }, GraphAction::Redraw},
+    {"ResetFromEntry", "R", none, [](GraphView& v, int16_t&) { resetFields(v); }, GraphAction::Redraw},
     {"ResetClearsHalvingAndEqualScales", "R", disturbed,
-     [](GraphView& v, int16_t&) { resetFields(v), v.equalScales = v.halveGridX = v.halveGridY = false; }, false},
-    {"OtherExtendedKeyRedraws", "{Home}", none, none, false},
-    {"PageDownIsNotItsScanCodeQ", "{PgDn}", none, none, false},
+     [](GraphView& v, int16_t&) { resetFields(v), v.equalScales = v.halveGridX = v.halveGridY = false; }, GraphAction::Redraw},
+    {"OtherExtendedKeyRedraws", "{Home}", none, none, GraphAction::Redraw},
+    {"PageDownIsNotItsScanCodeQ", "{PgDn}", none, none, GraphAction::Redraw},
     {"IgnoredKeyThenZ", "hvcrqdefaw05=Z", none,
-     [](GraphView& v, int16_t&) { v.zoom = 2, v.cursorStepX = 4.0L / 6, v.cursorStepY = 8.0L / 6; }, false},
-    {"TypedAheadDiscarded", "{Ahead}Z" "X", none, [](GraphView& v, int16_t&) { v.halfRangeX = 10; }, false},
+     [](GraphView& v, int16_t&) { v.zoom = 2, v.cursorStepX = 4.0L / 6, v.cursorStepY = 8.0L / 6; }, GraphAction::Redraw},
+    {"TypedAheadDiscarded", "{Ahead}Z" "X", none, [](GraphView& v, int16_t&) { v.halfRangeX = 10; }, GraphAction::Redraw},
 };
 
 class GraphKey : public testing::TestWithParam<KeyCase> {};
@@ -173,10 +174,8 @@ TEST_P(GraphKey, ChangesExactlyItsFields) {
     expected = view, expectedColour = colour;
     c.expected(expected, expectedColour);
 
-    bool leave = false;
-    handleGraphKey(view, colour, leave);
+    EXPECT_EQ(handleGraphKey(view, colour), c.action);
     EXPECT_EQ(describe(view, colour), describe(expected, expectedColour));
-    EXPECT_EQ(leave, c.leaves);
     EXPECT_EQ(s.display.keysLeft(), 0u) << "one call acts on one key";
 }
 
@@ -190,27 +189,29 @@ TEST(GraphKeyIgnored, OrdinaryKeysOutsideTheTableWaitForTheNext) {
         HeadlessSession s(std::string("\"") + key + "\"");
         GraphView view = entryView();
         int16_t colour = 10;
-        bool leave = false;
         std::string before = describe(view, colour);
-        EXPECT_THROW(handleGraphKey(view, colour, leave), ScriptExhausted) << key;
+        EXPECT_THROW(handleGraphKey(view, colour), ScriptExhausted) << key;
         EXPECT_EQ(describe(view, colour), before) << key;
-        EXPECT_FALSE(leave);
     }
 }
 
 TEST(GraphKeyScreens, TextScreensReturnToGraphicsAndEatTheirKey) {
     // Each screen ends on a key; that key must not act on the graph after.
-    for (const char* script : {"\"H\" \"{F1}\"", "\"C\" \"Q\"", "\"V\" \"{Enter}\""}) {
+    struct Case { const char* script; GraphAction action; };
+    for (auto [script, action] : {Case{"\"H\" \"{F1}\"", GraphAction::ShowHotkeys},
+                                  Case{"\"C\" \"Q\"", GraphAction::ShowCoefficients},
+                                  Case{"\"V\" \"{Enter}\"", GraphAction::ShowValues}}) {
         HeadlessSession s(script);
         GraphView view = entryView();
         view.modelKey = '1';
         view.graphMode = 1;   // the mode to come back to, whatever the default
         int16_t colour = 10;
-        bool leave = false;
         enterGraphMode(view.graphMode);
         std::string before = describe(view, colour);
         startRecording();
-        handleGraphKey(view, colour, leave);
+        const GraphAction got = handleGraphKey(view, colour);
+        EXPECT_EQ(got, action) << script;
+        runGraphReport(got, GraphFrameInputs{nullptr, nullptr, 0, view.modelKey, colour}, view);
         std::vector<GraphicsCall> calls = stopRecording();
         ASSERT_GE(calls.size(), 2u) << script;
         EXPECT_EQ(calls.front().op, GraphicsOp::LeaveGraphMode) << script;
@@ -219,8 +220,7 @@ TEST(GraphKeyScreens, TextScreensReturnToGraphicsAndEatTheirKey) {
         EXPECT_TRUE(graphicsVisible()) << script;
         EXPECT_FALSE(s.display.textScreens.empty()) << script;
         EXPECT_EQ(describe(view, colour), before) << script;
-        EXPECT_FALSE(leave) << script;
-        EXPECT_THROW(handleGraphKey(view, colour, leave), ScriptExhausted) << script;
+        EXPECT_THROW(handleGraphKey(view, colour), ScriptExhausted) << script;
         EXPECT_EQ(describe(view, colour), before) << script;
     }
 }
@@ -229,11 +229,10 @@ TEST(GraphKeyResets, F8TwiceTogglesEqualScalesBackOff) {
     HeadlessSession s("\"{F8}\" \"Z\" \"{F8}\"");
     GraphView view = entryView();
     int16_t colour = 10;
-    bool leave = false;
-    handleGraphKey(view, colour, leave);
+    handleGraphKey(view, colour);
     EXPECT_TRUE(view.equalScales);
-    handleGraphKey(view, colour, leave);
-    handleGraphKey(view, colour, leave);
+    handleGraphKey(view, colour);
+    handleGraphKey(view, colour);
     EXPECT_FALSE(view.equalScales);
     EXPECT_EQ(view.zoom, 1);
     EXPECT_EQ(view.cursorStepX, 5.0L / 3);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 #include "data/data_file.h"
 #include "graph/graph_recording.h"
 #include "graph/graph_screen.h"
@@ -35,6 +36,21 @@ TEST(GraphScreen, LeaveKeysAndRedraws) {
     // key redraws.
     EXPECT_EQ(frames(runScreen("\"q\" \"a\" \"{Esc}\"")), 1);
     EXPECT_EQ(frames(runScreen("\"{Up}\" \"{F1}\" \"{Esc}\"")), 3);
+}
+
+TEST(GraphScreen, TheComparisonComesBetweenTwoFrames) {
+    // D opens the report in text mode; Esc ends it, and the graph is drawn
+    // again before the next key (Q) is read.
+    Calls calls = runScreen("\"D\" \"{Esc}\" \"Q\"");
+    std::vector<GraphicsOp> between;
+    int cleared = 0;
+    for (const GraphicsCall& c : calls) {
+        if (c.op == GraphicsOp::ClearDevice) ++cleared;
+        else if (cleared == 1 && (c.op == GraphicsOp::LeaveGraphMode || c.op == GraphicsOp::EnterGraphMode))
+            between.push_back(c.op);
+    }
+    EXPECT_EQ(cleared, 2);
+    EXPECT_EQ(between, (std::vector<GraphicsOp>{GraphicsOp::LeaveGraphMode, GraphicsOp::EnterGraphMode}));
 }
 
 TEST(GraphScreen, ReentryStartsAfreshButKeepsTheCurveColour) {

@@ -23,7 +23,7 @@ TEST(GraphView, EntryValues) {
     EXPECT_EQ(v.zoom, 1);
     EXPECT_EQ(v.minX, -2);
     EXPECT_FALSE(v.equalScales || v.fullScale || v.alongXRange || v.halveGridX || v.halveGridY ||
-                 v.compareRequested || v.zoomWindow);
+                 v.zoomWindow);
     EXPECT_TRUE(v.thickLines && v.showGrid && v.circlePoints && v.showLabels && v.showTitles);
     EXPECT_EQ(v.coefficientLetters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     // Nothing of an earlier graph survives, fit results included.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "graph/graph_keys.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_view.h"
 #include "graph/hotkey_help.h"
 #include "pc/console.h"
@@ -39,9 +40,8 @@ TEST(HotkeyHelp, SameScreenWhateverTheView) {
         initGraphView(2, 1, 4, 8, v);
         v.modelKey = key, v.showTitles = key != '6', v.zoom = key == 'E' ? 8 : 1;
         int16_t colour = 10;
-        bool leave = false;
         enterGraphMode(2);
-        handleGraphKey(v, colour, leave);
+        runGraphReport(handleGraphKey(v, colour), GraphFrameInputs{nullptr, nullptr, 0, key, colour}, v);
         EXPECT_TRUE(v.showGrid);
         ASSERT_FALSE(s.display.textScreens.empty());
         std::string dump = screenDump(s.display.textScreens.back());
