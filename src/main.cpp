@@ -36,7 +36,7 @@ const char* Usage =
     "be written included; 2 wrong usage, or no graphical display for --window;\n"
     "128 + N when signal N (SIGINT, SIGTERM, SIGHUP) ends the program.\n";
 
-void printUsage(std::FILE* to) { std::fprintf(to, Usage, CliUsage); }
+void printUsage(std::FILE* to) { std::fprintf(to, Usage, cliUsage()); }
 
 // The window display, loaded from its module beside the program when a
 // window is wanted; nullptr when there is no window to open. `why` tells

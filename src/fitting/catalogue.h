@@ -1,7 +1,9 @@
 #pragma once
-// The sixteen curve models, keyed by their curve-fit menu key, and the two
-// curve families every model but the polynomial is drawn as.
+// The curve models, keyed by their curve-fit menu key, and the two curve
+// families every model but the polynomial is drawn as.
 #include <cstdint>
+
+constexpr int ModelCount = 16;
 
 constexpr long double NoPole = 1e40L;
 constexpr int MaxFitPairs = 250;   // the most pairs a data set holds
@@ -86,6 +88,7 @@ struct ModelDef {
     const char* menuEquation;
     const char* graphTitle;
     const char* graphEquation;
+    int8_t equationSlot;         // where graphEquation stands in the graph view's equationTexts
     const char* rankingName;     // nullptr for the polynomial
     // The fit recipe.
     uint8_t requirement;         // Requirement bits
@@ -112,7 +115,7 @@ struct ModelDef {
     CoefficientLines coefficientLines;
 };
 
-extern const ModelDef ModelCatalogue[16];   // in menu order "1".."9", "A".."G"
+extern const ModelDef ModelCatalogue[ModelCount];   // in menu order "1".."9", "A".."G"
 const ModelDef* findModel(char key);        // nullptr outside the catalogue
 
 // The Requirement bits among those asked that pairs 1..N fail (exact

@@ -8,18 +8,12 @@ GraphView TheGraphView;
 int16_t CurveColor = LightGreen;
 
 namespace {
-// The keys in the record's order of equations, not in menu order; the
-// texts are the catalogue's graph equations.
-constexpr char EquationOrder[] = "31264789BADFECG5";
-static_assert(sizeof EquationOrder == 16 + 1);
-
 bool usableMagnitude(long double v) { return std::isfinite(v) && v > 0; }
 }  // namespace
 
 int equationIndex(char modelKey) {
-    for (int i = 0; i < 16; ++i)
-        if (EquationOrder[i] == modelKey) return i;
-    return -1;
+    const ModelDef* model = findModel(modelKey);
+    return model ? model->equationSlot : -1;
 }
 
 void measureData(const long double X[], const long double Y[], int n,
@@ -46,7 +40,8 @@ void measureData(const long double X[], const long double Y[], int n,
 void initGraphView(int16_t graphMode, long double minX, long double maxAbsX, long double maxAbsY,
                    GraphView& view) {
     view = GraphView{};
-    for (int i = 0; i < 16; ++i) view.equationTexts[i] = findModel(EquationOrder[i])->graphEquation;
+    // The record keeps the equations in an order of its own, not the menu's.
+    for (const ModelDef& m : ModelCatalogue) view.equationTexts[m.equationSlot] = m.graphEquation;
     view.coefficientLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     view.graphMode = graphMode;
     // All-zero ordinates (or abscissas) would give a zero visible height and

@@ -3,6 +3,7 @@
 // fit results and overlay texts. Filled afresh on every entry of the graph.
 #include <cstdint>
 #include <string>
+#include "fitting/catalogue.h"
 #include "fitting/data_comparison.h"
 #include "fitting/polynomial.h"
 
@@ -11,7 +12,7 @@ constexpr int GraphTextLength = 30;
 struct GraphView {
     std::string equationText;                  // at most 30 characters
     std::string fitTitle;                      // at most 30 characters
-    std::string equationTexts[16];             // exponential, linear, power, ... quadratic
+    std::string equationTexts[ModelCount];     // exponential, linear, power, ... quadratic
     int32_t zeroCoordinate = 0;
     char modelKey = 0;
     int16_t screenMargin = 0;

@@ -17,22 +17,28 @@
 #include "graph/graph_view.h"
 #include "numbers/numbers.h"
 #include "pc/graphics_device.h"
+#include "shell/model_texts.h"
 
-const char* CliUsage =
-    "       tarquenel import DATA.csv [NAME] [--force]   (DATA.csv as - reads standard input)\n"
-    "       tarquenel export NAME.DAT\n"
-    "       tarquenel fit NAME.DAT MODEL [--stats] [--json]\n"
-    "       tarquenel rank NAME.DAT [--by r|se|r2|aicc] [--json]\n"
-    "       tarquenel plot NAME.DAT MODEL -o FILE.png|FILE.svg\n"
-    "\n"
-    "  import   read pairs of numbers from a text file into NAME.DAT\n"
-    "  export   print the pairs of a data file as x,y lines\n"
-    "  fit      fit a model (1-9, A-G as in the curve-fit menu) and print\n"
-    "           its coefficients, correlation, standard and maximum error;\n"
-    "           --stats adds standard errors, 95% intervals, R-squared, RMSE, AICc\n"
-    "  rank     rank the models by correlation coefficient (r) or standard error (se),\n"
-    "           or all sixteen by R-squared (r2) or AICc (aicc) in the data's units\n"
-    "  plot     draw the model's graph as the graph screen shows it first\n";
+const char* cliUsage() {
+    static const std::string usage =
+        "       tarquenel import DATA.csv [NAME] [--force]   (DATA.csv as - reads standard input)\n"
+        "       tarquenel export NAME.DAT\n"
+        "       tarquenel fit NAME.DAT MODEL [--stats] [--json]\n"
+        "       tarquenel rank NAME.DAT [--by r|se|r2|aicc] [--json]\n"
+        "       tarquenel plot NAME.DAT MODEL -o FILE.png|FILE.svg\n"
+        "\n"
+        "  import   read pairs of numbers from a text file into NAME.DAT\n"
+        "  export   print the pairs of a data file as x,y lines\n"
+        "  fit      fit a model (" + modelKeyRuns("-", ", ") + " as in the curve-fit menu) and print\n"
+        "           its coefficients, correlation, standard and maximum error;\n"
+        "           --stats adds standard errors, 95% intervals, R-squared, RMSE, AICc\n"
+        "  rank     rank the models by correlation coefficient (r) or standard error (se),\n"
+        "           or all " + modelCountWord() + " by R-squared (r2) or AICc (aicc) in the data's units\n"
+        "  plot     draw the model's graph as the graph screen shows it first\n";
+    return usage.c_str();
+}
+
+std::string modelKeyList() { return modelKeyRuns("..", " and "); }
 
 namespace {
 struct Command {
@@ -83,7 +89,7 @@ int runCliCommand(const std::vector<std::string>& args, const CliStreams& io) {
         if (!args.empty() && args[0] == c.name) {
             for (size_t i = 1; i < args.size(); ++i)
                 if (args[i] == "--help" || args[i] == "-h") {
-                    std::fprintf(io.out, "Usage:\n%s", CliUsage);
+                    std::fprintf(io.out, "Usage:\n%s", cliUsage());
                     return finishOutput(io, CliOk);
                 }
             int code;
@@ -145,7 +151,7 @@ int cliUsageError(const CliStreams& io, const char* format, ...) {
     va_start(list, format);
     vreport(io, format, list);
     va_end(list);
-    std::fprintf(io.err, "Usage:\n%s", CliUsage);
+    std::fprintf(io.err, "Usage:\n%s", cliUsage());
     return CliBadUsage;
 }
 
@@ -200,8 +206,8 @@ void drawFirstGraphFrame(char modelKey, GraphView& view) {
 
 char parseModelKey(const std::string& word) {
     if (word.size() != 1) return 0;
-    char c = word[0];
-    if (c >= 'a' && c <= 'g') c = static_cast<char>(c - 'a' + 'A');
+    // Letter keys in either case; the menu itself takes capitals only.
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
     return findModel(c) ? c : 0;
 }
 

@@ -22,7 +22,8 @@ struct CliStreams {
 bool isCliCommand(const std::string& word);
 // args[0] is the subcommand.
 int runCliCommand(const std::vector<std::string>& args, const CliStreams& io);
-extern const char* CliUsage;
+// The subcommands' usage lines, for --help and usage errors.
+const char* cliUsage();
 
 int runImport(const std::vector<std::string>& args, const CliStreams& io);
 int runExport(const std::vector<std::string>& args, const CliStreams& io);
@@ -106,8 +107,10 @@ void drawFirstGraphFrame(char modelKey, GraphView& view);
 // Loads the file and checks that its data suit the model, as the curve-fit
 // menu does before the graph opens; false after an error message.
 bool loadForModel(const std::string& name, char modelKey, const CliStreams& io);
-// A model key "1".."9", "A".."G" (either case); 0 when it is none.
+// A model key of the catalogue (letters in either case); 0 when it is none.
 char parseModelKey(const std::string& word);
+// The model keys as usage errors name them: "1..9 and A..G".
+std::string modelKeyList();
 // A real as JSON: the exact round-trip text, or a string for inf and nan.
 std::string jsonNumber(long double value);
 std::string jsonString(const std::string& text);

@@ -94,7 +94,7 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     }
     if (words.size() != 2) return cliUsageError(io, "fit takes a data file and a model");
     const char key = parseModelKey(words[1]);
-    if (!key) return cliUsageError(io, "unknown model '%s' (models are 1..9 and A..G)", words[1].c_str());
+    if (!key) return cliUsageError(io, "unknown model '%s' (models are %s)", words[1].c_str(), modelKeyList().c_str());
     const std::string file = resolveDataFile(words[0]);
     if (!loadForModel(file, key, io)) return CliBadData;
 

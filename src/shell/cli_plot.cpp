@@ -32,7 +32,7 @@ int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     const bool svg = endsWith(output, ".svg");
     if (!svg && !endsWith(output, ".png")) return cliUsageError(io, "the picture's name must end in .png or .svg");
     const char key = parseModelKey(words[1]);
-    if (!key) return cliUsageError(io, "unknown model '%s' (models are 1..9 and A..G)", words[1].c_str());
+    if (!key) return cliUsageError(io, "unknown model '%s' (models are %s)", words[1].c_str(), modelKeyList().c_str());
     const std::string file = resolveDataFile(words[0]);
     if (!loadForModel(file, key, io)) return CliBadData;
 

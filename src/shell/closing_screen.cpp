@@ -1,4 +1,5 @@
 #include "pc/console.h"
+#include "shell/model_texts.h"
 #include "shell/title_screens.h"
 
 namespace {
@@ -18,7 +19,7 @@ void showClosingScreen() {
     row("                             ---------");
     row("                    Version 3.15  January 28 1993");
     row("");
-    row("  A keyboard-driven curve-fitting program: sixteen models fitted by least");
+    row("  A keyboard-driven curve-fitting program: " + modelCountWord() + " models fitted by least");
     row("  squares or Newton polynomials, in 80-bit arithmetic. This is " + text1 + ".");
     row("  You may use, copy and change it; it comes with no warranty of any kind.");
     row("");

@@ -17,13 +17,14 @@ void writeAt(int column, int row, const char* text) {
     writeText(text);
 }
 
-// Label and equation of each model, from the catalogue: "1".."9" in the left
-// column, "A".."G" in the right one, from row 5.
+// Label and equation of each model, from the catalogue in its order: the
+// digit keys in the left column, the letter keys in the right one, from row 5.
 void drawModelEntries() {
-    for (int i = 0; i < 16; ++i) {
-        const ModelDef& m = ModelCatalogue[i];
-        int column = i < 9 ? 3 : 43;
-        int row = 5 + 2 * (i < 9 ? i : i - 9);
+    int entries[2] = {0, 0};
+    for (const ModelDef& m : ModelCatalogue) {
+        const int side = m.key >= '0' && m.key <= '9' ? 0 : 1;
+        int column = side == 0 ? 3 : 43;
+        int row = 5 + 2 * entries[side]++;
         writeAt(column, row, m.menuLabel ? m.menuLabel : "");
         writeAt(column, row + 1, m.menuEquation ? m.menuEquation : "");
     }
@@ -50,7 +51,7 @@ void showUnreadableFile() {
     showDataAlarm(static_cast<int>(80 - text.size()) / 2 + 1, text);
 }
 
-bool isModelKey(int key) { return (key >= '1' && key <= '9') || (key >= 'A' && key <= 'G'); }
+bool isModelKey(int key) { return key > 0 && key < 256 && findModel(static_cast<char>(key)); }
 bool isBackKey(int key) { return key == 3 || key == 27 || key == 32 || key == 'Q' || key == 'M'; }
 }  // namespace
 
