@@ -32,8 +32,8 @@ using Real = long double;
 // the closing screen follow by themselves. What still needs a decision, as
 // their layouts are fixed: the curve-fit menu's places (nine rows on the
 // left, seven on the right, with H and I below G, and H and I themselves
-// taken as ranking keys), the ranking screen's fifteen rows and its own
-// residual sums and key list in best_fit_ranking.cpp, and where the
+// taken as ranking keys), the ranking screen's fifteen rows and the
+// ranking's own residual sums, key list and table sizes, and where the
 // overlay and coefficient screen put a new kind of coefficient list.
 const ModelDef ModelCatalogue[ModelCount] = {
     {'1', "(1) LINEAR FIT ", "    Y=A+B*X", "Linear Fit", "Y=A+B*X", 1, "Linear Fit",
