@@ -25,8 +25,9 @@ using Real = long double;
 
 }  // namespace
 
-// One row per model; every list of keys, count and text of a model is read
-// from here. To add a model: add its row (a new key, its texts, recipe,
+// One row per model; the screens and the command line read every key list,
+// count and text of a model from here (the ranking's own aside, see below).
+// To add a model: add its row (a new key, its texts, recipe,
 // family slots, poles and formulas), raise ModelCount and give it the next
 // equationSlot. The command line, the menu's columns, the graph's texts and
 // the closing screen follow by themselves. What still needs a decision, as
