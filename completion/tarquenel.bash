@@ -1,5 +1,7 @@
 # bash completion for tarquenel: subcommands, options, model keys (with their
-# names), data files (*.DAT) and text files.
+# names), data files (*.DAT) and text files. The file patterns are extended
+# globs, as bash-completion has them.
+shopt -s extglob
 _tarquenel_models() {
   local IFS=$'\n'
   local models=(
@@ -51,7 +53,7 @@ _tarquenel() {
       fi ;;
     import)
       if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--force --help" -- "$cur"))
-      elif [ "$positional" -eq 0 ]; then _tarquenel_files '*.@(csv|CSV|txt|TXT|tsv|TSV|dat|DAT)' "$cur"
+      elif [ "$positional" -eq 0 ]; then _tarquenel_files '*.@(csv|CSV|txt|TXT|tsv|TSV)' "$cur"
       fi ;;
     export)
       [ "$positional" -eq 0 ] && _tarquenel_files '*.@(DAT|dat)' "$cur" ;;

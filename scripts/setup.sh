@@ -44,8 +44,8 @@ for arg in "$@"; do
 done
 packages=("${program_packages[@]}")
 [ "$tests" -eq 1 ] && packages+=("${test_packages[@]}")
-command_line="scripts/setup.sh"
-[ "$tests" -eq 1 ] && command_line="scripts/setup.sh --tests"
+command_line="make setup (scripts/setup.sh)"
+[ "$tests" -eq 1 ] && command_line="make setup-tests (scripts/setup.sh --tests)"
 
 missing=()
 if command -v dpkg-query >/dev/null; then
@@ -54,6 +54,8 @@ if command -v dpkg-query >/dev/null; then
   for p in "${packages[@]}"; do
     grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
+elif [ "$check" -eq 1 ]; then
+  exit 0   # not Debian: nothing to tell from here, the build names what it lacks
 else
   missing=("${packages[@]}")
 fi
