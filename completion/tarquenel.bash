@@ -72,7 +72,7 @@ _tarquenel() {
 
 # The program's own options, read from its --help so that new ones complete too.
 _tarquenel_options() {
-  "${COMP_WORDS[0]}" --help 2>/dev/null | grep -oE -- '(^|[][ |,])--?[A-Za-z][A-Za-z0-9-]*=?' |
-    sed 's/^[][ |,]*//' | sort -u
+  "${COMP_WORDS[0]}" --help 2>/dev/null | grep -E '^  -' | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*=?' |
+    sed 's/^[ ,]*//' | sort -u
 }
 complete -F _tarquenel tarquenel

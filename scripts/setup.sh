@@ -32,6 +32,7 @@ test_packages=(
   xdotool
   dpkg-dev
   groff-base
+  zsh
 )
 
 tests=0 check=0

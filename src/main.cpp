@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tarquenel: TERM=%s cannot show the program's screens; %s\n",
                              visibleText(term).c_str(), TermAdvice);
             else
-                std::fprintf(stderr, "tarquenel: TERM is not set, so the screens cannot be drawn; %s\n", TermAdvice);
+                std::fprintf(stderr, "tarquenel: TERM is %s, so the screens cannot be drawn; %s\n",
+                             term ? "empty" : "not set", TermAdvice);
             return 2;
         }
         display = createTerminalDisplay(graphics);
