@@ -3,7 +3,8 @@ set(version ${BASE})
 find_program(GIT git)
 if(GIT)
   set(ENV{TZ} UTC)
-  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} log -1 --abbrev=7 --date=format-local:%Y%m%d
+  # safe.directory: sudo make install runs git as root in the user's clone.
+  execute_process(COMMAND ${GIT} -c safe.directory=${SOURCE_DIR} -C ${SOURCE_DIR} log -1 --abbrev=7 --date=format-local:%Y%m%d
                           --format=%cd.%h
                   OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE failed ERROR_QUIET)
