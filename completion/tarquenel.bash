@@ -52,27 +52,29 @@ _tarquenel() {
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
       fi ;;
     import)
-      if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--force --help" -- "$cur"))
+      if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "$(_tarquenel_options import) --help" -- "$cur"))
       elif [ "$positional" -eq 0 ]; then _tarquenel_files '*.@(csv|CSV|txt|TXT|tsv|TSV)' "$cur"
       fi ;;
     export)
       [ "$positional" -eq 0 ] && _tarquenel_files '*.@(DAT|dat)' "$cur" ;;
     fit|plot|rank)
       if [[ $cur == -* ]]; then
-        case "$command" in
-          fit) COMPREPLY=($(compgen -W "--stats --json --help" -- "$cur")) ;;
-          rank) COMPREPLY=($(compgen -W "--by --json --help" -- "$cur")) ;;
-          plot) COMPREPLY=($(compgen -W "-o --help" -- "$cur")) ;;
-        esac
+        COMPREPLY=($(compgen -W "$(_tarquenel_options "$command") --help" -- "$cur"))
       elif [ "$positional" -eq 0 ]; then _tarquenel_files '*.@(DAT|dat|csv|CSV|txt|TXT)' "$cur"
       elif [ "$positional" -eq 1 ] && [ "$command" != rank ]; then _tarquenel_models "$cur"
       fi ;;
   esac
 }
 
-# The program's own options, read from its --help so that new ones complete too.
+# The options, read from --help so that new ones complete too: the
+# program's own (its option lines), or a subcommand's (its usage line).
 _tarquenel_options() {
-  "${COMP_WORDS[0]}" --help 2>/dev/null | grep -E '^  -' | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*=?' |
-    sed 's/^[ ,]*//' | sort -u
+  local help
+  help=$("${COMP_WORDS[0]}" --help 2>/dev/null)
+  if [ -n "${1:-}" ]; then
+    grep -E "^ +tarquenel $1 " <<<"$help" | grep -oE -- '(^|[][ |,])--?[A-Za-z][A-Za-z0-9-]*=?' | sed 's/^[][ |,]*//'
+  else
+    grep -E '^  -' <<<"$help" | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*=?' | sed 's/^[ ,]*//'
+  fi | sort -u
 }
 complete -F _tarquenel tarquenel
