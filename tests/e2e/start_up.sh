@@ -46,4 +46,12 @@ grep -q 'libsdl2-dev' out && grep -q 'apt-get' out || fail "setup.sh without apt
 grep -q 'libgtest-dev' out && fail "setup.sh asked for the test packages by default: $(cat out)"
 PATH=$work/tools bash "$source_dir/scripts/setup.sh" --tests >out 2>&1 || true
 grep -q 'libgtest-dev' out || fail "setup.sh --tests did not name the test packages: $(cat out)"
+# What plain make asks first: on Debian without the packages, one line naming
+# them and the command that installs them.
+printf '#!/bin/sh\nexit 1\n' >tools/dpkg-query
+chmod +x tools/dpkg-query
+rc=0
+PATH=$work/tools bash "$source_dir/scripts/setup.sh" --check >out 2>&1 || rc=$?
+[ "$rc" -eq 1 ] && [ "$(wc -l <out)" -eq 1 ] && grep -q 'libsdl2-dev.*make setup' out ||
+  fail "setup.sh --check without the packages gave $rc: $(cat out)"
 echo "start-up: ok"
