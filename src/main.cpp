@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 #include "pc/console.h"
+#include "display/terminal/terminal_caps.h"
 #include "display/terminal/terminal_display.h"
 #include "display/window/window_module.h"
 #include "shell/cli.h"
 #include "shell/program.h"
 
+// Generated at build time: 3.15, then the commit's date and hash.
+extern const char* const ProgramVersion;
+
 namespace {
 const char* Usage =
     "Usage: tarquenel [--terminal | --window] [--graphics=sixel|kitty|text]\n"
-    "       tarquenel --help | --version\n"
+    "       tarquenel -h | --help | -V | --version\n"
     "%s"
     "\n"
     "Keyboard-driven curve fitting. Data files are the *.DAT files of the\n"
@@ -26,21 +30,26 @@ const char* Usage =
     "  --terminal          run in this terminal\n"
     "  --window            run in a window (needs a graphical display)\n"
     "  --graphics=KIND     how the terminal shows the graph (default: detected)\n"
-    "  --help              show this text\n"
-    "  --version           show the version\n"
+    "  -h, --help          show this text\n"
+    "  -V, --version       show the version\n"
     "\n"
     "With no option the window opens when a graphical display is available,\n"
     "otherwise the program runs in the terminal.\n"
     "\n"
     "Exit status: 0 success; 1 bad data or a file problem, output that cannot\n"
-    "be written included; 2 wrong usage, or no graphical display for --window;\n"
+    "be written included; 2 wrong usage, no graphical display for --window, or\n"
+    "a terminal type (TERM) unset, dumb or unknown;\n"
     "128 + N when signal N (SIGINT, SIGTERM, SIGHUP) ends the program.\n";
+
+const char* const TermAdvice = "set it to this terminal's type (for example TERM=xterm-256color) or use --window";
 
 void printUsage(std::FILE* to) { std::fprintf(to, Usage, cliUsage()); }
 
-// The window display, loaded from its module beside the program when a
-// window is wanted; nullptr when there is no window to open. `why` tells
-// why the module could not be used, empty when it was.
+// The window display, loaded from its module when a window is wanted;
+// nullptr when there is no window to open. The module is looked for where
+// an installed tree keeps it, relative to the program's own folder (so any
+// prefix and a moved tree work), then beside the program (the build folder).
+// `why` tells why no module could be used, empty when one was.
 std::unique_ptr<Display> openWindow(std::string& why) {
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -48,13 +57,18 @@ std::unique_ptr<Display> openWindow(std::string& why) {
         why = "cannot find the program's own folder";
         return nullptr;
     }
-    std::string path(self, static_cast<size_t>(n));
-    path = path.substr(0, path.rfind('/') + 1) + WindowModuleFile;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        why = dlerror();
-        return nullptr;
+    std::string folder(self, static_cast<size_t>(n));
+    folder.resize(folder.rfind('/') + 1);
+    void* module = nullptr;
+    std::string path;
+    for (const std::string& where : {folder + TQ_MODULE_FROM_BIN + "/", folder}) {
+        path = where + WindowModuleFile;
+        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module) break;
+        why += (why.empty() ? "" : "; ") + std::string(dlerror());
     }
+    if (!module) return nullptr;
+    why.clear();
     auto available = reinterpret_cast<WindowAvailableFunction>(dlsym(module, WindowAvailableEntry));
     auto create = reinterpret_cast<CreateWindowFunction>(dlsym(module, CreateWindowEntry));
     if (!available || !create) {
@@ -76,8 +90,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             printUsage(stdout);
             return closeStandardOutput(0);
-        } else if (arg == "--version") {
-            std::puts("tarquenel 3.15");
+        } else if (arg == "--version" || arg == "-V") {
+            std::printf("tarquenel %s\n", ProgramVersion);
             return closeStandardOutput(0);
         } else if (arg == "--terminal") {
             choice = Choice::Terminal;
@@ -106,7 +120,21 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!display) display = createTerminalDisplay(graphics);
+    if (!display) {
+        // Without a terminal type nothing says how to move the cursor or
+        // colour a cell: the screens would arrive as stray escape codes.
+        const char* term = std::getenv("TERM");
+        if (!terminalTypeUsable(term)) {
+            if (term && *term)
+                std::fprintf(stderr, "tarquenel: TERM=%s cannot show the program's screens; %s\n",
+                             visibleText(term).c_str(), TermAdvice);
+            else
+                std::fprintf(stderr, "tarquenel: TERM is %s, so the screens cannot be drawn; %s\n",
+                             term ? "empty" : "not set", TermAdvice);
+            return 2;
+        }
+        display = createTerminalDisplay(graphics);
+    }
     if (!display || !display->start()) {
         std::fputs("tarquenel: cannot use this terminal (standard input and output must be a terminal)\n", stderr);
         return 2;

@@ -7,6 +7,10 @@ bool equals(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; 
 bool contains(const char* a, const char* b) { return a && std::strstr(a, b) != nullptr; }
 }  // namespace
 
+bool terminalTypeUsable(const char* term) {
+    return term && *term && !equals(term, "dumb") && !equals(term, "unknown");
+}
+
 bool trueColorFromEnv(const char* colorterm, const char* term, const char* termProgram) {
     if (equals(colorterm, "truecolor") || equals(colorterm, "24bit")) return true;
     if (contains(term, "direct") || equals(term, "xterm-kitty") || equals(term, "xterm-ghostty") ||

@@ -2,6 +2,10 @@
 // What the terminal can do, decided from its environment and its answers.
 #include "display/terminal/terminal_display.h"
 
+// A terminal type that can show the screens: TERM set, and not "dumb" (no
+// cursor movement) or "unknown" (what a login without one is given).
+bool terminalTypeUsable(const char* term);
+
 // 24-bit colour: COLORTERM=truecolor/24bit or a terminal known to have it.
 bool trueColorFromEnv(const char* colorterm, const char* term, const char* termProgram);
 
