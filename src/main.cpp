@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,9 @@ std::unique_ptr<Display> openWindow(std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit then fails as on a full disk, with
+    // whole records kept, instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && isCliCommand(argv[1]))
         return closeStandardOutput(runCliCommand(std::vector<std::string>(argv + 1, argv + argc), {}));
     enum class Choice { Auto, Terminal, Window } choice = Choice::Auto;
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--graphics=text") {
             graphics = TerminalGraphics::Text;
         } else {
-            std::fprintf(stderr, "tarquenel: unknown option '%s'\n\n", arg.c_str());
+            std::fprintf(stderr, "tarquenel: unknown option '%s'\n\n", visibleText(arg).c_str());
             printUsage(stderr);
             return 2;
         }

@@ -142,6 +142,15 @@ bool dataFileInUse(const std::string& fileName) {
     return inUse;
 }
 
+int holdDataFileLock(const std::string& fileName) {
+    const int fd = openForLock(fileName);
+    if (fd < 0) return -1;
+    if (takeLock(fd, LOCK_EX) && stillNamed(fd, fileName)) return fd;
+    close(fd);
+    errno = DataFileInUse;
+    return -1;
+}
+
 bool eraseDataFile(const std::string& fileName) {
     struct stat info;
     if (stat(fileName.c_str(), &info) != 0) return false;

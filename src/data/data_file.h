@@ -49,6 +49,10 @@ bool dataFileWriteProtected(const std::string& fileName);
 constexpr int DataFileInUse = EWOULDBLOCK;
 // Whether another program holds the lock of the file now.
 bool dataFileInUse(const std::string& fileName);
+// For a program that replaces a file whole, renaming a new one over it: the
+// existing file's lock, held by the descriptor returned, to close once it is
+// replaced; -1 with errno set (DataFileInUse when another program writes it).
+int holdDataFileLock(const std::string& fileName);
 // Removes a regular data file the user may write. On failure errno tells
 // why: ENOENT, EISDIR for a folder, EPERM for a write-protected file, EINVAL
 // for a name without ".DAT", DataFileInUse, or what removing it met (EACCES
