@@ -35,7 +35,7 @@ const char* Usage =
     "\n"
     "Exit status: 0 success; 1 bad data or a file problem, output that cannot\n"
     "be written included; 2 wrong usage, or no graphical display for --window;\n"
-    "128 + N when signal N (SIGINT, SIGTERM, SIGHUP) ends the program.\n";
+    "128 + N when signal N ends the program (129 also when the terminal goes away).\n";
 
 void printUsage(std::FILE* to) { std::fprintf(to, Usage, CliUsage); }
 
