@@ -86,7 +86,7 @@ long double askValue(int row, const char* label) {
 
 // A file the editor could open only for reading: a change is refused, and
 // said to be, when it is tried.
-bool openForChanges(const DataFile& file) {
+bool mayChange(const DataFile& file) {
     if (file.writable) return true;
     const int error = file.readOnlyReason;
     bool denied = error == EACCES || error == EPERM;
@@ -134,7 +134,7 @@ void showEditorScreen() {
         Key key = readPcKey();
         if (key == Key::Esc) break;
         if (key == Key::Enter) {
-            if (openForChanges(file) && !editPair(file, n)) break;
+            if (mayChange(file) && !editPair(file, n)) break;
         } else if (isExtended(key)) {
             if (n > WindowPairs && key == Key::Up) --top;
             if (n > WindowPairs && key == Key::Down) ++top;
