@@ -5,9 +5,8 @@
 #include <csignal>
 
 int fatalSignals(int (&out)[FatalSignalRoom]) {
-    static constexpr int Named[] = {SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1,
-                                    SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM,
-                                    SIGPROF, SIGPOLL, SIGPWR,    SIGSYS};
+    static constexpr int Named[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,
+                                    SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSYS};
     int count = 0;
     for (int s : Named) out[count++] = s;
     for (int s = SIGRTMIN; s <= SIGRTMAX && count < FatalSignalRoom; ++s) out[count++] = s;
