@@ -112,9 +112,9 @@ int openForLock(const std::string& fileName) {
 // Whether the name still reaches the open file: another program may have
 // renamed a new one over it before the lock was taken.
 bool stillNamed(int fd, const std::string& fileName) {
-    struct stat open {}, named {};
-    return fstat(fd, &open) == 0 && stat(fileName.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    struct stat opened {}, named {};
+    return fstat(fd, &opened) == 0 && stat(fileName.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
 }
 
 // Only another holder refuses: a file system without locks lets the write
