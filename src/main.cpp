@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +38,12 @@ const char* Usage =
     "otherwise the program runs in the terminal.\n"
     "\n"
     "Exit status: 0 success; 1 bad data or a file problem, output that cannot\n"
-    "be written included; 2 wrong usage, no graphical display for --window, or\n"
-    "a terminal type (TERM) unset, dumb or unknown;\n"
-    "128 + N when signal N (SIGINT, SIGTERM, SIGHUP) ends the program.\n";
+    "be written included; 2 wrong usage, no graphical display for --window, or
+"
+    "a terminal type (TERM) unset, dumb or unknown;
+"
+    "128 + N when signal N ends the program (129 also when the terminal goes away).
+";
 
 const char* const TermAdvice = "set it to this terminal's type (for example TERM=xterm-256color) or use --window";
 
@@ -81,6 +85,9 @@ std::unique_ptr<Display> openWindow(std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit then fails as on a full disk, with
+    // whole records kept, instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && isCliCommand(argv[1]))
         return closeStandardOutput(runCliCommand(std::vector<std::string>(argv + 1, argv + argc), {}));
     enum class Choice { Auto, Terminal, Window } choice = Choice::Auto;
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--graphics=text") {
             graphics = TerminalGraphics::Text;
         } else {
-            std::fprintf(stderr, "tarquenel: unknown option '%s'\n\n", arg.c_str());
+            std::fprintf(stderr, "tarquenel: unknown option '%s'\n\n", visibleText(arg).c_str());
             printUsage(stderr);
             return 2;
         }

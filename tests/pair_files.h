@@ -2,7 +2,9 @@
 // A fresh current folder for a test, and data files of pairs written into it
 // by short relative names, as the program finds them in the user's folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,3 +43,20 @@ inline void writePairs(const std::string& name, const Pairs& pairs) {
         out.write(reinterpret_cast<const char*>(bytes), RecordBytes);
     }
 }
+
+// Writes past `bytes` fail with EFBIG (as on a full disk) while it lives.
+struct FileSizeLimit {
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        signal(SIGXFSZ, previousHandler);
+    }
+};

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,9 +96,59 @@ bool dataFileExists(const std::string& fileName) {
     return close(fd) == 0 && regular;
 }
 
+namespace {
+
+bool hasNoWriteBits(const struct stat& info) { return (info.st_mode & 0222) == 0; }
+
+// Opened only to take or test the lock: for reading, or for writing (never
+// emptying it) when it may not be read.
+int openForLock(const std::string& fileName) {
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(fileName.c_str(), O_RDONLY | flags);
+    if (fd < 0 && errno == EACCES) fd = open(fileName.c_str(), O_WRONLY | flags);
+    return fd;
+}
+
+// Whether the name still reaches the open file: another program may have
+// renamed a new one over it before the lock was taken.
+bool stillNamed(int fd, const std::string& fileName) {
+    struct stat opened {}, named {};
+    return fstat(fd, &opened) == 0 && stat(fileName.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Only another holder refuses: a file system without locks lets the write
+// go on, as it did before locks existed.
+bool takeLock(int fd, int how) { return flock(fd, how | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+// The lock of a writer: held until the file closes.
+bool lockDataFile(DataFile& file) { return takeLock(file.fd, LOCK_EX) || fail(file, DataFileInUse); }
+
+}  // namespace
+
 bool dataFileWriteProtected(const std::string& fileName) {
+    struct stat info;
+    if (stat(fileName.c_str(), &info) == 0 && hasNoWriteBits(info)) return true;
     // The effective user's rights, as opening for writing would check them.
     return faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+bool dataFileInUse(const std::string& fileName) {
+    const int fd = openForLock(fileName);
+    if (fd < 0) return false;
+    // A shared lock tests without keeping out another reader's test.
+    const bool inUse = !takeLock(fd, LOCK_SH);
+    close(fd);
+    return inUse;
+}
+
+int holdDataFileLock(const std::string& fileName) {
+    const int fd = openForLock(fileName);
+    if (fd < 0) return -1;
+    if (takeLock(fd, LOCK_EX) && stillNamed(fd, fileName)) return fd;
+    close(fd);
+    errno = DataFileInUse;
+    return -1;
 }
 
 bool eraseDataFile(const std::string& fileName) {
@@ -116,7 +167,14 @@ bool eraseDataFile(const std::string& fileName) {
         errno = EPERM;
         return false;
     }
-    return unlink(fileName.c_str()) == 0;
+    const int fd = openForLock(fileName);
+    if (fd < 0) return false;
+    int error = 0;
+    if (!takeLock(fd, LOCK_EX) || !stillNamed(fd, fileName)) error = DataFileInUse;
+    else if (unlink(fileName.c_str()) != 0) error = errno;
+    close(fd);
+    errno = error;
+    return error == 0;
 }
 
 namespace {
@@ -124,13 +182,30 @@ namespace {
 bool openWith(DataFile& file, const std::string& fileName, int flags) {
     closeDataFile(file);
     file.error = 0;
+    file.readOnlyReason = 0;
     const bool writing = (flags & O_RDWR) != 0;
     if (writing && !hasDataFileExtension(fileName)) return fail(file, EINVAL);
     // Not blocking in open: a FIFO of that name must not hang the program.
-    file.fd = open(fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int always = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool created = false;
+    if (flags & O_CREAT) {
+        // A new file is told from an old one, which is checked and locked
+        // before it is emptied.
+        file.fd = open(fileName.c_str(), O_RDWR | O_CREAT | O_EXCL | always, 0666);
+        created = file.fd >= 0;
+        if (!created && errno != EEXIST) return fail(file, errno);
+    }
+    if (file.fd < 0) file.fd = open(fileName.c_str(), (flags & ~O_TRUNC) | always, 0666);
     if (file.fd < 0) return fail(file, errno);
     struct stat info {};
-    const int error = fstat(file.fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    int error = 0;
+    if (fstat(file.fd, &info) != 0) error = errno;
+    else if (S_ISDIR(info.st_mode)) error = EISDIR;
+    // A device or FIFO would take the pairs and keep none of them.
+    else if (!S_ISREG(info.st_mode)) error = EACCES;
+    else if (writing && !created && hasNoWriteBits(info)) error = EACCES;
+    else if (writing && (!lockDataFile(file) || !stillNamed(file.fd, fileName))) error = DataFileInUse;
+    else if ((flags & O_TRUNC) && !created && ftruncate(file.fd, 0) != 0) error = errno;
     if (error != 0) {
         closeDataFile(file);
         return fail(file, error);
@@ -149,6 +224,18 @@ bool openDataFileForWriting(DataFile& file, const std::string& fileName) {
 
 bool createDataFile(DataFile& file, const std::string& fileName) {
     return openWith(file, fileName, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+bool openDataFileForEditing(DataFile& file, const std::string& fileName) {
+    if (openDataFileForWriting(file, fileName)) return true;
+    const int refused = file.error;
+    if (refused == DataFileInUse || !openDataFile(file, fileName)) return false;
+    if (!lockDataFile(file) || !stillNamed(file.fd, fileName)) {
+        closeDataFile(file);
+        return fail(file, DataFileInUse);
+    }
+    file.readOnlyReason = refused;
+    return true;
 }
 
 long recordCount(DataFile& file) {
@@ -202,4 +289,5 @@ void closeDataFile(DataFile& file) {
     file.fd = -1;
     file.position = 0;
     file.writable = false;
+    file.readOnlyReason = 0;
 }

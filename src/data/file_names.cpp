@@ -21,20 +21,28 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Whether a name may be the one a part stands for. The last part names a
+// data file: a folder or a dangling link of that name must not hide one
+// that differs only in case.
+bool fits(const std::string& path, bool last) {
+    struct stat info;
+    if (!last) return lstat(path.c_str(), &info) == 0;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The on-disk name of one typed part of a path inside `folder` ("" for the
 // current folder, otherwise ending in '/').
-std::string locatePart(const std::string& folder, std::string_view typed) {
+std::string locatePart(const std::string& folder, std::string_view typed, bool last) {
     std::string exact = cp437ToUtf8(typed);
     if (typed.empty() || typed == "." || typed == "..") return exact;
-    struct stat info;
-    if (lstat((folder + exact).c_str(), &info) == 0) return exact;
+    if (fits(folder + exact, last)) return exact;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return exact;
     std::string best;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (!sameIgnoringCase(shownFileName(name), typed)) continue;
+        if (!sameIgnoringCase(shownFileName(name), typed) || !fits(folder + name, last)) continue;
         if (best.empty() || name < best) best = name;
     }
     closedir(dir);
@@ -50,7 +58,7 @@ std::string locateDataFile(const std::string& typedName) {
     for (;;) {
         size_t slash = typedName.find('/', start);
         std::string_view part = std::string_view(typedName).substr(start, slash == std::string::npos ? slash : slash - start);
-        path += locatePart(path, part);
+        path += locatePart(path, part, slash == std::string::npos);
         if (slash == std::string::npos) return path;
         path += '/';
         start = slash + 1;

@@ -10,5 +10,6 @@ std::string shownFileName(const std::string& diskName);
 // The path on disk of a typed name. Each part is found whatever the case of
 // its letters: the exact name (in UTF-8) when it is there, otherwise the
 // first name in byte order that shows as the typed one when case is
-// ignored, otherwise the exact name, which is then the one to create.
+// ignored, otherwise the exact name, which is then the one to create. For
+// the last part only regular files (and links to them) count.
 std::string locateDataFile(const std::string& typedName);

@@ -11,6 +11,8 @@ void listFilesAndPrompt(const char* prompt);
 // A short beep, then the two lines at (column, row) and (column, row + 1) in
 // `colour`, blinking, then a key. An empty second line is not written.
 void alertAndWait(int column, int row, const std::string& first, const std::string& second, int colour);
+// What a screen says when another program is writing the file.
+constexpr char FileInUseText[] = " FILE IS IN USE BY ANOTHER PROGRAM.";
 // The DOS-style text for a system errno.
 std::string fileErrorText(int errnoValue);
 // A data value as the lists show it (width 1, decimalsFor decimals); one too

@@ -84,20 +84,14 @@ long double askValue(int row, const char* label) {
     return value;
 }
 
-// The file is read with no right to write it; that right is asked for only
-// when a pair is to be changed. False, after saying why, when it is refused.
-bool openForChanges(DataFile& file, const std::string& path) {
+// A file the editor could open only for reading: a change is refused, and
+// said to be, when it is tried.
+bool mayChange(const DataFile& file) {
     if (file.writable) return true;
-    DataFile writing;
-    if (!openDataFileForWriting(writing, path)) {
-        bool denied = writing.error == EACCES || writing.error == EPERM;
-        editorAlert("PAIRS CANNOT BE CHANGED:", denied ? "FILE IS WRITE-PROTECTED" : fileErrorText(writing.error));
-        return false;
-    }
-    writing.position = file.position;
-    closeDataFile(file);
-    file = writing;
-    return true;
+    const int error = file.readOnlyReason;
+    bool denied = error == EACCES || error == EPERM;
+    editorAlert("PAIRS CANNOT BE CHANGED:", denied ? "FILE IS WRITE-PROTECTED" : fileErrorText(error));
+    return false;
 }
 
 // Replaces or appends one pair. False when it could not be written.
@@ -120,8 +114,9 @@ void showEditorScreen() {
     clearScreen();
     const std::string path = locateDataFile(CurrentDataFile);
     DataFile file;
-    if (!openDataFile(file, path)) {
-        editorAlert("CANNOT OPEN " + CurrentDataFile, "ERROR: " + fileErrorText(file.error));
+    if (!openDataFileForEditing(file, path)) {
+        if (file.error == DataFileInUse) editorAlert(FileInUseText, "");
+        else editorAlert("CANNOT OPEN " + CurrentDataFile, "ERROR: " + fileErrorText(file.error));
         return;
     }
     long top = 0;
@@ -139,7 +134,7 @@ void showEditorScreen() {
         Key key = readPcKey();
         if (key == Key::Esc) break;
         if (key == Key::Enter) {
-            if (openForChanges(file, path) && !editPair(file, n)) break;
+            if (mayChange(file) && !editPair(file, n)) break;
         } else if (isExtended(key)) {
             if (n > WindowPairs && key == Key::Up) --top;
             if (n > WindowPairs && key == Key::Down) ++top;

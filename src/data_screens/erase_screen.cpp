@@ -10,6 +10,7 @@ namespace {
 std::string eraseFailureText(int error) {
     if (error == ENOENT || error == ENOTDIR || error == EISDIR) return " FILE DOES NOT EXIST.";
     if (error == EPERM) return " FILE IS WRITE-PROTECTED, NOT ERASED.";
+    if (error == DataFileInUse) return FileInUseText;
     return " FILE CANNOT BE ERASED: " + fileErrorText(error) + ".";
 }
 }  // namespace

@@ -28,6 +28,11 @@ bool askFileName(std::string& path) {
             alertAndWait(7, 11, "FILE WITH THAT NAME IS WRITE-PROTECTED,", "IT CANNOT BE WRITTEN OVER.", LightRed);
             continue;
         }
+        if (dataFileInUse(path)) {
+            clearScreen();
+            alertAndWait(7, 11, FileInUseText, "", LightRed);
+            continue;
+        }
         int key = 0;
         do {
             clearScreen();
@@ -131,7 +136,8 @@ void showNewFileScreen() {
         std::string name = CurrentDataFile;
         CurrentDataFile.clear();
         clearScreen();
-        alertAndWait(7, 11, "CANNOT CREATE FILE " + name, "ERROR: " + dosErrorText(code), LightRed);
+        if (file.error == DataFileInUse) alertAndWait(7, 11, FileInUseText, "", LightRed);
+        else alertAndWait(7, 11, "CANNOT CREATE FILE " + name, "ERROR: " + dosErrorText(code), LightRed);
         return;
     }
     showInstructions();

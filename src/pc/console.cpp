@@ -1,4 +1,5 @@
 #include "pc/console.h"
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -87,8 +88,9 @@ bool pump(int timeoutMs) {
     PcKey key;
     DisplayEvent e = attachedDisplay()->waitEvent(timeoutMs, key);
     endIfStopSignalled();
-    if (e == DisplayEvent::Quit) {
-        QuitHandler(0);
+    if (e == DisplayEvent::Quit || e == DisplayEvent::Lost) {
+        // A lost terminal ends the program as a hangup would.
+        QuitHandler(e == DisplayEvent::Quit ? 0 : 128 + SIGHUP);
         return false;
     }
     if (e != DisplayEvent::Key) return false;

@@ -49,7 +49,9 @@ constexpr PcKey pcKey(Key key) {
 constexpr uint8_t AltLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-enum class DisplayEvent { None, Key, Quit };
+// Quit: the user closed the program's screen. Lost: the screen went away
+// (a terminal whose reads fail or end).
+enum class DisplayEvent { None, Key, Quit, Lost };
 
 class Display {
 public:

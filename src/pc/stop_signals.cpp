@@ -4,8 +4,16 @@
 #include <cerrno>
 #include <csignal>
 
+int fatalSignals(int (&out)[FatalSignalRoom]) {
+    static constexpr int Named[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,
+                                    SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSYS};
+    int count = 0;
+    for (int s : Named) out[count++] = s;
+    for (int s = SIGRTMIN; s <= SIGRTMAX && count < FatalSignalRoom; ++s) out[count++] = s;
+    return count;
+}
+
 namespace {
-const int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int StopCount = sizeof StopSignals / sizeof StopSignals[0];
 struct sigaction Previous[StopCount];
 bool Installed = false;

@@ -5,6 +5,15 @@
 // data file is being written. A second such signal while the first is still
 // pending ends the program at once (it is stuck), through the emergency
 // restore. The exit status is 128 + the signal's number, as shells expect.
+#include <csignal>
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every other catchable signal whose default action ends the process (the
+// real-time ones included), but SIGXFSZ, which the program ignores so that
+// a write past the file size limit fails as on a full disk. Whoever catches
+// them puts things right and ends by the signal itself, re-raised.
+constexpr int FatalSignalRoom = 64;
+int fatalSignals(int (&out)[FatalSignalRoom]);
 
 // Installs the handlers; the display that takes the screen calls it.
 void catchStopSignals();

@@ -57,14 +57,16 @@ bool parsePairText(std::string_view text, const std::string& fileName, std::vect
 
 // A file written beside its target and renamed into place once complete, so
 // it appears whole or not at all and a failed write leaves the old one as it
-// was. The target must be a regular file the user may write, or not exist; a
-// symbolic link is followed and stays. Only one is open at a time: SIGINT,
-// SIGTERM and SIGHUP remove its temporary file before ending the program.
+// was. The target must be a regular file the user may write and no other
+// program writes (its lock is held from the start to the rename), or not
+// exist; a symbolic link is followed and stays. Only one is open at a time:
+// every signal that ends the program removes its temporary file first.
 struct WholeFile {
     std::string name;          // as given, for the messages
     std::string destination;   // where it is renamed to
     std::string temporary;
     int fd = -1;
+    int lockFd = -1;           // holds the replaced file's lock until it is replaced
     bool replace = false;
 };
 // Without `replace` an existing file is kept and the file fails to finish.

@@ -9,14 +9,29 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "pc/stop_signals.h"
 #include "shell/cli.h"
 
 namespace {
 
-const int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CleanupSignalCount = 3;
-struct sigaction PreviousActions[CleanupSignalCount];
-bool HandlersInstalled[CleanupSignalCount];
+// Every signal that would end the program: the stop signals and the fatal ones.
+struct SignalList {
+    int signals[3 + FatalSignalRoom];
+    int count = 0;
+};
+const SignalList& cleanupSignals() {
+    static const SignalList list = [] {
+        SignalList l;
+        for (int s : StopSignals) l.signals[l.count++] = s;
+        int fatal[FatalSignalRoom];
+        const int n = fatalSignals(fatal);
+        for (int i = 0; i < n; ++i) l.signals[l.count++] = fatal[i];
+        return l;
+    }();
+    return list;
+}
+struct sigaction PreviousActions[3 + FatalSignalRoom];
+bool HandlersInstalled[3 + FatalSignalRoom];
 // The open WholeFile's temporary file, as the signal handler needs it.
 char ArmedPath[PATH_MAX];
 volatile sig_atomic_t Armed = 0;
@@ -28,21 +43,23 @@ void removeAndEnd(int signalNumber) {
 }
 
 void installHandlers() {
-    for (int i = 0; i < CleanupSignalCount; ++i) {
+    const SignalList& list = cleanupSignals();
+    for (int i = 0; i < list.count; ++i) {
         HandlersInstalled[i] = false;
-        if (sigaction(CleanupSignals[i], nullptr, &PreviousActions[i]) != 0) continue;
+        if (sigaction(list.signals[i], nullptr, &PreviousActions[i]) != 0) continue;
         // A signal the caller ignores (nohup) stays ignored.
         if (!(PreviousActions[i].sa_flags & SA_SIGINFO) && PreviousActions[i].sa_handler == SIG_IGN) continue;
         struct sigaction action = {};
         action.sa_handler = removeAndEnd;
         sigemptyset(&action.sa_mask);
-        HandlersInstalled[i] = sigaction(CleanupSignals[i], &action, nullptr) == 0;
+        HandlersInstalled[i] = sigaction(list.signals[i], &action, nullptr) == 0;
     }
 }
 
 void restoreHandlers() {
-    for (int i = 0; i < CleanupSignalCount; ++i)
-        if (HandlersInstalled[i]) sigaction(CleanupSignals[i], &PreviousActions[i], nullptr);
+    const SignalList& list = cleanupSignals();
+    for (int i = 0; i < list.count; ++i)
+        if (HandlersInstalled[i]) sigaction(list.signals[i], &PreviousActions[i], nullptr);
 }
 
 // Blocks the cleanup signals while the temporary file and ArmedPath change together.
@@ -51,7 +68,8 @@ struct SignalsHeld {
     SignalsHeld() {
         sigset_t held;
         sigemptyset(&held);
-        for (int s : CleanupSignals) sigaddset(&held, s);
+        const SignalList& list = cleanupSignals();
+        for (int i = 0; i < list.count; ++i) sigaddset(&held, list.signals[i]);
         pthread_sigmask(SIG_BLOCK, &held, &previous);
     }
     ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
@@ -74,6 +92,11 @@ bool writeAll(int fd, const unsigned char* data, size_t size) {
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void releaseLock(WholeFile& file) {
+    if (file.lockFd >= 0) close(file.lockFd);
+    file.lockFd = -1;
 }
 
 bool fail(std::string& error, const std::string& what, int code) {
@@ -155,6 +178,12 @@ bool beginWholeFile(const std::string& target, bool replace, WholeFile& file, st
             return false;
         }
         mode = info.st_mode & 0777;
+        file.lockFd = holdDataFileLock(file.destination);
+        if (file.lockFd < 0) {
+            if (errno == DataFileInUse) error = "cannot write " + target + ": another program is writing it";
+            else fail(error, "cannot write " + target, errno);
+            return false;
+        }
     }
     // A short name of its own, so a target of any legal length leaves room for it.
     const std::string folder = folderOf(file.destination);
@@ -163,6 +192,7 @@ bool beginWholeFile(const std::string& target, bool replace, WholeFile& file, st
         file.temporary = folder + "/tarquenel-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
         if (file.temporary.size() >= sizeof ArmedPath) {
             restoreHandlers();
+            releaseLock(file);
             return fail(error, "cannot write " + target, ENAMETOOLONG);
         }
         SignalsHeld held;
@@ -173,11 +203,13 @@ bool beginWholeFile(const std::string& target, bool replace, WholeFile& file, st
         } else if (errno != EEXIST) {
             const int code = errno;
             restoreHandlers();
+            releaseLock(file);
             return fail(error, "cannot create a file beside " + target, code);
         }
     }
     if (file.fd < 0) {
         restoreHandlers();
+        releaseLock(file);
         return fail(error, "cannot create a file beside " + target, EEXIST);
     }
     if (mode != 0666) fchmod(file.fd, mode);   // a replaced file keeps its permissions
@@ -201,6 +233,7 @@ void abandonWholeFile(WholeFile& file) {
         Armed = 0;
     }
     restoreHandlers();
+    releaseLock(file);
 }
 
 bool finishWholeFile(WholeFile& file, std::string& error) {
@@ -231,6 +264,7 @@ bool finishWholeFile(WholeFile& file, std::string& error) {
         Armed = 0;
     }
     restoreHandlers();
+    releaseLock(file);
     if (placed != 0) {
         if (code == EEXIST) {
             error = file.name + " exists already (--force replaces it)";

@@ -147,7 +147,8 @@ long importPairs(int fd, PairTextReader& reader, WholeFile& file, const CliStrea
         }
         pairs.clear();
         if (!readPairText(reader, std::string_view(text.data(), static_cast<size_t>(got)), got == 0, pairs)) {
-            cliError(io, CliBadData, "%s", reader.error.c_str());
+            // Escaped before it is formatted: a NUL of the line would end the message.
+            cliError(io, CliBadData, "%s", visibleText(reader.error).c_str());
             return -1;
         }
         records.resize(pairs.size() * RecordBytes);

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "another_writer.h"
+#include "pair_files.h"
 #include "permissions_bind.h"
 #include "numbers/extended_bits.h"
 
@@ -281,16 +283,13 @@ TEST_F(DataFileTest, FailedWritesKeepTheRecordsBefore) {
     ASSERT_TRUE(writeRecord(file, {1, 2}));
     ASSERT_TRUE(writeRecord(file, {3, 4}));
     // A file size limit behaves like a full disk: the third record fits only in part.
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 50;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    bool written = writeRecord(file, {5, 6});
-    int error = file.error;
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written;
+    int error;
+    {
+        FileSizeLimit limit(50);
+        written = writeRecord(file, {5, 6});
+        error = file.error;
+    }
     EXPECT_FALSE(written);
     EXPECT_NE(error, 0);
     EXPECT_EQ(file.position, 2);
@@ -302,15 +301,6 @@ TEST_F(DataFileTest, FailedWritesKeepTheRecordsBefore) {
     ASSERT_TRUE(loadDataSet(path("FULL.DAT")));
     EXPECT_EQ(DataSet.count, 2);
     EXPECT_EQ(DataSet.y[2], 4.0L);
-
-    // A device that refuses every write.
-    if (access("/dev/full", W_OK) == 0) {
-        ASSERT_EQ(symlink("/dev/full", path("DEVICE.DAT").c_str()), 0);
-        ASSERT_TRUE(openDataFileForWriting(file, path("DEVICE.DAT")));
-        EXPECT_FALSE(writeRecord(file, {1, 1}));
-        EXPECT_EQ(file.error, ENOSPC);
-        closeDataFile(file);
-    }
 }
 
 TEST_F(DataFileTest, EraseRemovesOnlyRegularFiles) {
@@ -359,6 +349,83 @@ TEST_F(DataFileTest, ChangesOnlyDataFilesTheUserMayWrite) {
     EXPECT_TRUE(createDataFile(file, path("lower.dat")));   // any case of the extension
     closeDataFile(file);
     chmod(path("locked").c_str(), 0755);
+}
+
+// Pairs written to a device or a FIFO would be lost, and a file without a
+// write bit is write-protected for every user, root included: writers
+// refuse both and leave them as they were, while a protected file still reads.
+TEST_F(DataFileTest, WritersRefuseDevicesAndFilesWithoutWriteBits) {
+    ASSERT_EQ(symlink("/dev/null", path("Z.DAT").c_str()), 0);
+    ASSERT_EQ(mkfifo(path("F.DAT").c_str(), 0644), 0);
+    writePairs("R.DAT", {{1, 2}});
+    chmod(path("R.DAT").c_str(), 0444);
+    const struct {
+        const char* name;
+        bool protectedFile;
+    } cases[] = {{"Z.DAT", false}, {"F.DAT", false}, {"R.DAT", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFile file;
+        EXPECT_FALSE(createDataFile(file, path(c.name)));
+        EXPECT_EQ(file.error, EACCES);
+        EXPECT_FALSE(openDataFileForWriting(file, path(c.name)));
+        EXPECT_EQ(file.error, EACCES);
+        EXPECT_EQ(dataFileWriteProtected(path(c.name)), c.protectedFile);
+        EXPECT_EQ(openDataFileForEditing(file, path(c.name)), c.protectedFile);
+        if (c.protectedFile) {
+            EXPECT_FALSE(file.writable);
+            EXPECT_EQ(file.readOnlyReason, EACCES);
+            EXPECT_EQ(recordCount(file), 1);
+            closeDataFile(file);
+            errno = 0;
+            EXPECT_FALSE(eraseDataFile(path(c.name)));
+            EXPECT_EQ(errno, EPERM);
+        }
+    }
+    EXPECT_EQ(fileBytesOf(path("R.DAT")).size(), 20u);
+    struct stat info;
+    ASSERT_EQ(lstat(path("Z.DAT").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// While another program writes a file, every writer here is refused at once
+// and changes nothing; readers go on. Once it is done, writers may.
+TEST_F(DataFileTest, ASecondWriterIsRefusedWhileAnotherProgramHoldsTheFile) {
+    const AnotherWriter::How hows[] = {AnotherWriter::Creating, AnotherWriter::Writing, AnotherWriter::Editing};
+    const std::string name = path("X.DAT");
+    for (AnotherWriter::How how : hows) {
+        SCOPED_TRACE(how);
+        writePairs("X.DAT", {{1, 2}, {3, 4}});
+        const std::string before = fileBytesOf(name);
+        AnotherWriter other(name, how);
+        if (how == AnotherWriter::Creating) {
+            writePairs("X.DAT", {{1, 2}, {3, 4}});   // what the other program has typed meanwhile
+        }
+        ASSERT_TRUE(other.holding);
+        EXPECT_TRUE(dataFileInUse(name));
+        DataFile file;
+        EXPECT_FALSE(createDataFile(file, name));
+        EXPECT_EQ(file.error, DataFileInUse);
+        EXPECT_FALSE(openDataFileForWriting(file, name));
+        EXPECT_EQ(file.error, DataFileInUse);
+        EXPECT_FALSE(openDataFileForEditing(file, name));
+        EXPECT_EQ(file.error, DataFileInUse);
+        errno = 0;
+        EXPECT_FALSE(eraseDataFile(name));
+        EXPECT_EQ(errno, DataFileInUse);
+        EXPECT_EQ(fileBytesOf(name), before);
+        EXPECT_TRUE(dataFileExists(name));
+        ASSERT_TRUE(loadDataSet(name));
+        EXPECT_EQ(DataSet.count, 2);
+        EXPECT_TRUE(openDataFile(file, name));
+        closeDataFile(file);
+        other.finish();
+        EXPECT_FALSE(dataFileInUse(name));
+        ASSERT_TRUE(openDataFileForEditing(file, name));
+        EXPECT_TRUE(file.writable);
+        closeDataFile(file);
+        EXPECT_TRUE(eraseDataFile(name));
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 TEST(LocateDataFile, FindsTheFileWhateverTheCaseOfItsName) {
     const struct {
         const char* name;
-        std::vector<std::string> onDisk;
+        std::vector<std::string> onDisk;   // "name/" a folder, "name->target" a link
         std::string typed, found;
     } cases[] = {
         {"lower case on disk", {"growth.DAT"}, "GROWTH.DAT", "growth.DAT"},
@@ -26,12 +26,19 @@ TEST(LocateDataFile, FindsTheFileWhateverTheCaseOfItsName) {
         {"a missing folder as typed", {}, "SUB/RUN.DAT", "SUB/RUN.DAT"},
         {"the parent folder", {}, "../X.DAT", "../X.DAT"},
         {"not the other extension", {"run.dat.txt"}, "RUN.DAT", "RUN.DAT"},
+        {"a folder hides no file", {"Q.Dat/", "q.dat"}, "Q.DAT", "q.dat"},
+        {"nor does one of the exact name", {"Q.DAT/", "q.dat"}, "Q.DAT", "q.dat"},
+        {"nor a dangling link", {"K.DAT->gone", "k.dat"}, "K.DAT", "k.dat"},
+        {"a link to a file counts", {"data.bin", "L.dat->data.bin"}, "L.DAT", "L.dat"},
+        {"only a folder: the exact name", {"Q.Dat/"}, "Q.DAT", "Q.DAT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         for (const auto& name : c.onDisk) {
+            const size_t arrow = name.find("->");
             if (name.back() == '/') std::filesystem::create_directory(name);
+            else if (arrow != std::string::npos) std::filesystem::create_symlink(name.substr(arrow + 2), name.substr(0, arrow));
             else writePairs(name, {});
         }
         EXPECT_EQ(locateDataFile(c.typed), c.found);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 #include "data_screens/editor_screen.h"
 #include "data/data_test_support.h"
+#include "another_writer.h"
 #include "permissions_bind.h"
 #include "shell/program.h"
 
@@ -171,17 +173,55 @@ TEST(EditorScreen, AFileThatCannotBeOpenedIsReportedAndStaysCurrent) {
     EXPECT_EQ(s.display.keysLeft(), 0u);
 }
 
+// A file size limit stands for a full disk: the pair is not half written.
 TEST(EditorScreen, APairThatCannotBeWrittenIsReportedAndTheEditorCloses) {
     TempFolder folder;
-    std::filesystem::create_symlink("/dev/full", "FULL.DAT");
-    HeadlessSession s("\"{Enter}\" \"1{Enter}\" \"1{Enter}\" \"2{Enter}\" \"x\"");
+    writePairs("FULL.DAT", {{1, 2}});
+    HeadlessSession s("\"{Enter}\" \"2{Enter}\" \"3{Enter}\" \"4{Enter}\" \"x\"");
     CurrentDataFile = "FULL.DAT";
-    showEditorScreen();
-    const TextScreen* shown = shownWith(s.display, 1, 22, "PAIR 1 NOT SAVED: DISK WRITE ERROR");
+    {
+        FileSizeLimit limit(RecordBytes + 5);
+        showEditorScreen();
+    }
+    const TextScreen* shown = shownWith(s.display, 1, 22, "PAIR 2 NOT SAVED: DISK WRITE ERROR");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(cellAt(*shown, 1, 22).blink);
     EXPECT_FALSE(s.display.tones.empty());
     EXPECT_EQ(s.display.keysLeft(), 0u);
+    EXPECT_EQ(readPairs("FULL.DAT"), (Pairs{{1, 2}}));
+    EXPECT_EQ(std::filesystem::file_size("FULL.DAT"), static_cast<uintmax_t>(RecordBytes));
+}
+
+// The editor holds the file from its opening until Esc: another program
+// that writes it meanwhile is refused, and while another program writes it
+// the editor is refused at once, on the red rows, and changes nothing.
+TEST(EditorScreen, HoldsTheFileUntilEscAndIsRefusedWhileAnotherProgramWrites) {
+    TempFolder folder;
+    writePairs("E.DAT", {{1, 2}});
+    {
+        HookedSession s("\"{Down}\" \"{Esc}\"");
+        s.display.when = 2;
+        bool heldMeanwhile = false;
+        s.display.hook = [&] { heldMeanwhile = inUseForAnotherProgram("E.DAT"); };
+        CurrentDataFile = "E.DAT";
+        showEditorScreen();
+        EXPECT_TRUE(heldMeanwhile);
+        EXPECT_FALSE(inUseForAnotherProgram("E.DAT"));
+    }
+    AnotherWriter other("E.DAT", AnotherWriter::Writing);
+    ASSERT_TRUE(other.holding);
+    HeadlessSession s("\"x\" \"{Enter}\" \"1{Enter}\" \"7{Enter}\" \"8{Enter}\" \"{Esc}\"");
+    CurrentDataFile = "E.DAT";
+    showEditorScreen();
+    EXPECT_EQ(CurrentDataFile, "E.DAT");
+    const TextScreen* shown = shownWith(s.display, 1, 22, " FILE IS IN USE BY ANOTHER PROGRAM.");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(cellAt(*shown, 2, 22).fg, 14);
+    EXPECT_EQ(cellAt(*shown, 2, 22).bg, 4);
+    EXPECT_TRUE(cellAt(*shown, 2, 22).blink);
+    EXPECT_FALSE(s.display.tones.empty());
+    EXPECT_EQ(s.display.keysLeft(), 8u);   // back to the menu after one key
+    EXPECT_EQ(readPairs("E.DAT"), (Pairs{{1, 2}}));
 }
 // The editor reads the file the name reaches, whatever its case, without
 // the right to write it; a change is refused, and said to be, only when the
@@ -193,16 +233,19 @@ TEST(EditorScreen, ChangesTheFileTheNameReachesWhenItMayBeChanged) {
         const char* keys;
         Pairs after;
         bool refused;
+        bool asWhoeverRuns = false;   // permissions not made to bind root
     } cases[] = {
         {"lower case on disk", "edit.dat", "\"{Enter}\" \"1{Enter}\" \"7{Enter}\" \"8{Enter}\" \"{Esc}\"", {{7, 8}}, false},
         {"write-protected", "KEEP.DAT", "\"{Enter}\" \"x\" \"{Esc}\"", {{1, 2}}, true},
+        {"no write bit, for root too", "KEEP.DAT", "\"{Enter}\" \"x\" \"{Esc}\"", {{1, 2}}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         writePairs(c.onDisk, {{1, 2}});
         chmod("KEEP.DAT", 0444);
-        PermissionsBind bind;
+        std::optional<PermissionsBind> bind;
+        if (!c.asWhoeverRuns) bind.emplace();
         HeadlessSession s(c.keys);
         CurrentDataFile = c.refused ? "KEEP.DAT" : "EDIT.DAT";
         showEditorScreen();

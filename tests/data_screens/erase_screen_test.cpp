@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 #include <string>
 #include "data_screens/erase_screen.h"
 #include "data/data_test_support.h"
+#include "another_writer.h"
 #include "permissions_bind.h"
 #include "shell/program.h"
 
@@ -71,6 +73,8 @@ TEST(EraseScreen, ErasesOnlyTheDataFileTheNameReachesWhenItMayBeChanged) {
         const char* typed;
         const char* erased;                // nullptr: nothing is
         const char* message;               // nullptr: none
+        bool asWhoeverRuns = false;        // permissions not made to bind root
+        bool heldByAnother = false;        // another program writes the first file
     } cases[] = {
         {"lower case on disk", {"run.dat"}, "RUN", "run.dat", nullptr},
         {"the exact name first", {"growth.DAT", "GROWTH.DAT"}, "GROWTH", "GROWTH.DAT", nullptr},
@@ -80,6 +84,9 @@ TEST(EraseScreen, ErasesOnlyTheDataFileTheNameReachesWhenItMayBeChanged) {
         {"write-protected", {"KEEP.DAT"}, "KEEP", nullptr, " FILE IS WRITE-PROTECTED, NOT ERASED."},
         {"in a folder that cannot be changed", {"locked/IN.DAT"}, "LOCKED/IN", nullptr,
          " FILE CANNOT BE ERASED: FILE ACCESS DENIED."},
+        {"no write bit, for root too", {"KEEP.DAT"}, "KEEP", nullptr, " FILE IS WRITE-PROTECTED, NOT ERASED.", true},
+        {"written by another program", {"BUSY.DAT"}, "BUSY", nullptr, " FILE IS IN USE BY ANOTHER PROGRAM.", false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +96,10 @@ TEST(EraseScreen, ErasesOnlyTheDataFileTheNameReachesWhenItMayBeChanged) {
         chmod("KEEP.DAT", 0444);
         chmod("locked", 0555);
         {
-            PermissionsBind bind;
+            std::optional<AnotherWriter> other;
+            if (c.heldByAnother) other.emplace(c.onDisk.front(), AnotherWriter::Editing);
+            std::optional<PermissionsBind> bind;
+            if (!c.asWhoeverRuns) bind.emplace();
             HeadlessSession s(std::string("\"") + c.typed + "{Enter}\" \"x\"");
             CurrentDataFile = "OLD.DAT";
             showEraseScreen();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 #include <string>
 #include "data_screens/new_file_screen.h"
 #include "data/data_test_support.h"
+#include "another_writer.h"
 #include "permissions_bind.h"
 #include "shell/program.h"
 
@@ -131,11 +133,13 @@ TEST(NewFileScreen, AFileThatCannotBeCreatedIsReportedAndLeavesNoFileCurrent) {
     const Case cases[] = {
         {"BAD", "BAD.DAT", "ERROR: FILE ACCESS DENIED"},      // a folder of that name
         {"NONE/X", "NONE/X.DAT", "ERROR: PATH NOT FOUND"},
+        {"Z", "Z.DAT", "ERROR: FILE ACCESS DENIED"},          // a link to a device
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         TempFolder folder;
         std::filesystem::create_directory("BAD.DAT");
+        std::filesystem::create_symlink("/dev/null", "Z.DAT");
         HeadlessSession s(std::string("\"") + c.typed + "{Enter}\" \"x\"");
         runFromMenu();
         EXPECT_EQ(CurrentDataFile, "");
@@ -148,14 +152,18 @@ TEST(NewFileScreen, AFileThatCannotBeCreatedIsReportedAndLeavesNoFileCurrent) {
         EXPECT_TRUE(beeped(s.display));
         EXPECT_EQ(s.display.keysLeft(), 0u);
         EXPECT_TRUE(std::filesystem::is_directory("BAD.DAT"));
+        EXPECT_TRUE(std::filesystem::is_symlink("Z.DAT"));
     }
 }
 
+// A file size limit stands for a full disk.
 TEST(NewFileScreen, APairThatCannotBeWrittenIsReportedAndNotListed) {
     TempFolder folder;
-    std::filesystem::create_symlink("/dev/full", "FULL.DAT");   // every write: disk full
-    HeadlessSession s("\"FULL{Enter}\" \"Y\" \"x\" \"1{Enter}\" \"2{Enter}\" \"x\"");
-    runFromMenu();
+    HeadlessSession s("\"FULL{Enter}\" \"x\" \"1{Enter}\" \"2{Enter}\" \"x\"");
+    {
+        FileSizeLimit limit(0);
+        runFromMenu();
+    }
     const TextScreen* shown = shownWith(s.display, 2, 14, "PAIR 1 NOT SAVED:");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(textAt(*shown, 2, 15, 16), "DISK WRITE ERROR");
@@ -166,6 +174,38 @@ TEST(NewFileScreen, APairThatCannotBeWrittenIsReportedAndNotListed) {
     EXPECT_TRUE(beeped(s.display));
     EXPECT_EQ(s.display.keysLeft(), 0u);
     EXPECT_EQ(CurrentDataFile, "FULL.DAT");
+    EXPECT_EQ(std::filesystem::file_size("FULL.DAT"), 0u);
+}
+
+// Entry holds the file from its creation on; a file another program is
+// writing is not written over, and the name is asked for again.
+TEST(NewFileScreen, HoldsTheFileItCreatesAndLeavesOneAnotherProgramWrites) {
+    TempFolder folder;
+    {
+        // Keys: DEMO Enter (5), then the instructions' wait.
+        HookedSession s("\"DEMO{Enter}\" \"x\" \"{Enter}{Enter}\"");
+        s.display.when = 6;
+        bool heldMeanwhile = false;
+        s.display.hook = [&] { heldMeanwhile = inUseForAnotherProgram("DEMO.DAT"); };
+        runFromMenu();
+        EXPECT_TRUE(heldMeanwhile);
+        EXPECT_FALSE(inUseForAnotherProgram("DEMO.DAT"));
+    }
+    AnotherWriter other("X.DAT", AnotherWriter::Creating);
+    ASSERT_TRUE(other.holding);
+    writePairs("X.DAT", {{1, 2}, {3, 4}, {5, 6}});   // what the other program has typed
+    HeadlessSession s("\"X{Enter}\" \"Y\" \"{Enter}\"");
+    runFromMenu();
+    EXPECT_EQ(CurrentDataFile, "");
+    const TextScreen* shown = shownWith(s.display, 7, 11, " FILE IS IN USE BY ANOTHER PROGRAM.");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(cellAt(*shown, 8, 11).fg, 12);
+    EXPECT_EQ(cellAt(*shown, 8, 11).bg, 4);
+    EXPECT_TRUE(cellAt(*shown, 8, 11).blink);
+    EXPECT_TRUE(beeped(s.display));
+    EXPECT_EQ(shownWith(s.display, 7, 11, "FILE WITH THAT NAME ALREADY EXISTS"), nullptr);
+    EXPECT_EQ(s.display.keysLeft(), 0u);
+    EXPECT_EQ(readPairs("X.DAT"), (Pairs{{1, 2}, {3, 4}, {5, 6}}));
 }
 
 TEST(NewFileScreen, AFileRemovedDuringEntryKeepsNothingReportedAsSaved) {
@@ -194,6 +234,7 @@ TEST(NewFileScreen, WritesTheFileTheNameReachesAndOnlyWhenItMayBeChanged) {
         std::vector<std::string> files;   // the folder afterwards
         Pairs written;           // what the file named first holds afterwards
         const char* message;
+        bool asWhoeverRuns = false;   // permissions not made to bind root
     } cases[] = {
         {"lower case on disk", "growth.DAT", "\"GROWTH{Enter}\" \"Y\" \"x\" \"5{Enter}6{Enter}\" \"{Enter}{Enter}\"",
          "GROWTH.DAT", {"growth.DAT"}, {{5, 6}}, nullptr},
@@ -203,13 +244,16 @@ TEST(NewFileScreen, WritesTheFileTheNameReachesAndOnlyWhenItMayBeChanged) {
          "ABCDEFGHIJKLMNOPQRSTUVWXYZ.DAT", {"ABCDEFGHIJKLMNOPQRSTUVWXYZ.DAT"}, {}, nullptr},
         {"write-protected", "KEEP.DAT", "\"KEEP{Enter}\" \"x\" \"{Enter}\"", "", {"KEEP.DAT"}, {{1, 2}},
          "FILE WITH THAT NAME IS WRITE-PROTECTED,"},
+        {"no write bit, for root too", "KEEP.DAT", "\"KEEP{Enter}\" \"x\" \"{Enter}\"", "", {"KEEP.DAT"}, {{1, 2}},
+         "FILE WITH THAT NAME IS WRITE-PROTECTED,", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         if (c.onDisk) writePairs(c.onDisk, {{1, 2}});
         chmod("KEEP.DAT", 0444);
-        PermissionsBind bind;
+        std::optional<PermissionsBind> bind;
+        if (!c.asWhoeverRuns) bind.emplace();
         HeadlessSession s(c.keys);
         runFromMenu();
         EXPECT_EQ(CurrentDataFile, c.current);

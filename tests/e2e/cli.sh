@@ -128,11 +128,11 @@ fi
 timeout 20 "$bin" import - ZERO </dev/zero 2>err.txt && fail "import of /dev/zero succeeded"
 grep -q 'a line longer than' err.txt || fail "import of /dev/zero said: $(cat err.txt)"
 # A stopped import removes its temporary file and ends by the signal.
-for sig in INT TERM HUP; do
+for sig in INT TERM HUP QUIT PIPE XCPU ALRM USR1 USR2 VTALRM PROF; do
   mkfifo feed
   (printf '1,2\n3,4\n'; sleep 120) >feed &
   writer=$!
-  env --default-signal=INT "$bin" import - STOPPED <feed &
+  env --default-signal=INT,QUIT "$bin" import - STOPPED <feed &
   importer=$!
   end=$((SECONDS + 30))
   until compgen -G 'tarquenel-*.tmp' >/dev/null || [ "$SECONDS" -ge "$end" ]; do sleep 0.05; done
@@ -158,5 +158,23 @@ done
 
 expect_code 2 import
 expect_code 2 frobnicate
+# An unknown option is shown, never obeyed.
+expect_code 2 $'--\e[2J'
+grep -qF "unknown option '--\\x1B[2J'" err.txt || fail "the unknown option was shown as: $(head -1 err.txt)"
+grep -q $'\e' err.txt && fail "an escape reached the terminal"
+
+# import --force is refused while another program holds the file's lock.
+python3 -c 'import fcntl, time; f = open("growth.DAT", "rb"); fcntl.flock(f, fcntl.LOCK_EX); time.sleep(60)' \
+  >/dev/null 2>&1 &
+holder=$!
+end=$((SECONDS + 30))
+while flock -n growth.DAT true && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+before=$(od -An -tx1 growth.DAT)
+expect_code 1 import --force back.csv growth
+grep -q 'another program is writing it' err.txt || fail "import --force over a held file said: $(cat err.txt)"
+[ "$(od -An -tx1 growth.DAT)" = "$before" ] || fail "import --force changed a held file"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+expect_code 0 import --force back.csv growth
 expect_code 1 export missing.DAT
 echo "cli: all good"

@@ -113,7 +113,7 @@ done
 
 # 3. Signals while the menu waits: the terminal comes back all the same, and
 # the exit code is 128 + the signal's number, as shells expect.
-for sig in TERM HUP INT QUIT SEGV ABRT FPE BUS; do
+for sig in TERM HUP INT QUIT SEGV ABRT FPE BUS XCPU PIPE ALRM USR1 USR2 VTALRM PROF SYS TRAP; do
     start ""
     reach_menu
     kill -"$sig" "$(cat "$DIR/pid")"
@@ -122,6 +122,16 @@ for sig in TERM HUP INT QUIT SEGV ABRT FPE BUS; do
     check_restored "SIG$sig"
     screen | grep -qF "CREATE NEW DATA FILE" && fail "SIG$sig: still on the alternate screen"
 done
+
+# SIGXFSZ is ignored: a write past the file size limit fails instead.
+start ""
+reach_menu
+kill -XFSZ "$(cat "$DIR/pid")"
+sleep 0.3
+shows "CREATE NEW DATA FILE" || fail "SIGXFSZ ended the program"
+key 6
+wait_end
+[ "$(cat "$DIR/exitcode")" = 0 ] || fail "after SIGXFSZ: exit code $(cat "$DIR/exitcode")"
 
 # 4. A signal during data entry: the pair typed before it is whole on disk.
 start ""

@@ -1,5 +1,6 @@
 // Outputs that appear whole or not at all: a stopped program leaves no
 // temporary file, and names as long as the system allows still work.
+#include "another_writer.h"
 #include "cli_test_support.h"
 
 #include <csignal>
@@ -13,7 +14,10 @@ class CliFiles : public CliFolderTest {};
 
 TEST_F(CliFiles, ASignalRemovesTheTemporaryFileAndEndsTheProgram) {
     struct Case { int signal; bool ignoredBefore; };
-    const Case cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    const Case cases[] = {{SIGINT, false},  {SIGTERM, false},  {SIGHUP, false},  {SIGHUP, true},   {SIGQUIT, false},
+                          {SIGXCPU, false}, {SIGPIPE, false},  {SIGALRM, false}, {SIGUSR1, false}, {SIGUSR2, false},
+                          {SIGVTALRM, false}, {SIGPROF, false}, {SIGPOLL, false}, {SIGSYS, false}, {SIGTRAP, false},
+                          {SIGRTMIN, false}, {SIGUSR1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal);
         const pid_t child = fork();
@@ -67,6 +71,33 @@ TEST_F(CliFiles, AFullDiskDuringImportKeepsTheOldFile) {
     EXPECT_NE(r.err.find("cannot write A.DAT: File too large"), std::string::npos) << r.err;
     EXPECT_EQ(readBytes("A.DAT"), "old");
     EXPECT_EQ(files(), (Strings{"A.DAT", "a.csv"}));
+}
+
+// import --force holds the lock of the file it replaces from its start to
+// the rename: it is refused while another program writes that file, and
+// another program's writer is refused while it runs.
+TEST_F(CliFiles, ReplacingAFileTakesItsLockFirst) {
+    writeText("a.csv", "1,2\n");
+    writePairs("A.DAT", {{7, 8}});
+    const std::string before = readBytes("A.DAT");
+    for (AnotherWriter::How how : {AnotherWriter::Writing, AnotherWriter::Editing}) {
+        AnotherWriter other("A.DAT", how);
+        ASSERT_TRUE(other.holding);
+        CliResult r = runCli({"import", "--force", "a.csv", "A"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("cannot write A.DAT: another program is writing it"), std::string::npos) << r.err;
+        EXPECT_EQ(readBytes("A.DAT"), before);
+        EXPECT_EQ(files(), (Strings{"A.DAT", "a.csv"}));
+    }
+    WholeFile file;
+    std::string error;
+    ASSERT_TRUE(beginWholeFile("A.DAT", true, file, error)) << error;
+    EXPECT_TRUE(inUseForAnotherProgram("A.DAT"));
+    ASSERT_TRUE(writeWholeFile(file, "12345", 5, error));
+    ASSERT_TRUE(finishWholeFile(file, error)) << error;
+    EXPECT_FALSE(inUseForAnotherProgram("A.DAT"));
+    EXPECT_EQ(readBytes("A.DAT"), "12345");
+    EXPECT_EQ(runCli({"import", "--force", "a.csv", "A"}).code, 0);
 }
 
 }  // namespace

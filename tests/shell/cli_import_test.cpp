@@ -82,12 +82,16 @@ TEST_F(CliImport, ALineThatIsNoPairNamesFileAndLineAndWritesNothing) {
         {"(1),(2)\n3,4\n", "bad.csv:1:"},
         {"1,2\n" + std::string(MaxTextLineBytes + 1, '0') + "\n", "bad.csv:2: a line longer than 65536 bytes"},
         {std::string(MaxTextLineBytes + 1, '\0'), "bad.csv:1: a line longer"},
+        // Shown, never obeyed, and not cut short at a NUL.
+        {std::string("1,2\nab\0cd,1\n", 13), "bad.csv:2: not a pair of numbers: ab\\x00cd,1\n"},
+        {"\x1b[2J,1\n", "bad.csv:1: not a pair of numbers: \\x1B[2J,1\n"},
     };
     for (const Case& c : cases) {
         writeText("bad.csv", c.text);
         CliResult r = runCli({"import", "bad.csv"});
         EXPECT_EQ(r.code, 1) << c.text;
         EXPECT_NE(r.err.find(c.where), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
         EXPECT_EQ(files(), Strings{"bad.csv"}) << c.text;
     }
     writeText("empty.csv", "x,y\n# nothing yet\n");

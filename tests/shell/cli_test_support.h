@@ -50,23 +50,6 @@ inline std::string readBytes(const std::string& path) {
     return s.str();
 }
 
-// Writes past `bytes` fail with EFBIG (as on a full disk) while it lives.
-struct FileSizeLimit {
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        signal(SIGXFSZ, previousHandler);
-    }
-};
-
 // A test that runs in its own empty folder, removed afterwards.
 class CliFolderTest : public ::testing::Test {
 protected:

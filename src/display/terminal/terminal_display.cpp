@@ -41,10 +41,10 @@ const char KittyDelete[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
 const char LeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b>\x1b[?1049l";
 
 // SIGINT, SIGTERM and SIGHUP end the program at its next wait instead (the
-// stop signals); these end it at once.
-const int FatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
-constexpr int FatalCount = sizeof FatalSignals / sizeof FatalSignals[0];
-struct sigaction OldFatal[FatalCount];
+// stop signals); the fatal ones end it at once, the terminal given back.
+int FatalSignals[FatalSignalRoom];
+int FatalCount = 0;
+struct sigaction OldFatal[FatalSignalRoom];
 struct sigaction OldWinch, OldTstp, OldCont;
 
 void writeAll(const char* data, size_t length) {
@@ -138,6 +138,7 @@ void installHandlers() {
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = onFatalSignal;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    FatalCount = fatalSignals(FatalSignals);
     for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &sa, &OldFatal[i]);
     sa.sa_flags = SA_RESTART;
     sa.sa_handler = onWinch;
@@ -579,7 +580,8 @@ DisplayEvent TerminalDisplay::waitEvent(int timeoutMs, PcKey& key) {
             keys_.pop_front();
             return DisplayEvent::Key;
         }
-        if (eof_ || quitAsked_) return DisplayEvent::Quit;
+        if (eof_) return DisplayEvent::Lost;
+        if (quitAsked_) return DisplayEvent::Quit;
         if (pendingStopSignal()) return DisplayEvent::None;
         int wait = -1;
         if (timeoutMs >= 0) {

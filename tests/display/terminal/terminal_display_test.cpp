@@ -123,6 +123,11 @@ public:
         return status;
     }
 
+    // The terminal goes away: its reads fail in the child from now on.
+    void hangUp() {
+        ::close(master_);
+        master_ = -1;
+    }
     pid_t pid() const { return pid_; }
     int master() const { return master_; }
     std::string output;
@@ -344,7 +349,9 @@ TEST_F(TerminalDisplayPty, ATooSmallTerminalIsAskedToGrowAndItsKeysAreDropped) {
 TEST_F(TerminalDisplayPty, SignalsRestoreTheTerminal) {
     // Crash signals end at once and die of the signal; the stop signals end
     // the program at the console's wait, with 128 + the signal as status.
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
+    // Every catchable signal whose default action ends the process.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGQUIT, SIGXCPU, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                    SIGPROF, SIGPOLL, SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
         bool stop = sig == SIGTERM || sig == SIGHUP || sig == SIGINT;
         PtyTerminal t;
         t.run([](Display& d, int) {
@@ -369,5 +376,22 @@ TEST_F(TerminalDisplayPty, SignalsRestoreTheTerminal) {
         EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG)) << sig;
         EXPECT_TRUE(after.c_iflag & IXON) << sig;
     }
+}
+// A terminal that goes away without a hangup signal (its reads fail) ends
+// the program as a hangup would: not as a success, and without the closing
+// screen.
+TEST_F(TerminalDisplayPty, ALostTerminalEndsTheProgramAsAFailure) {
+    PtyTerminal t;
+    t.run([](Display& d, int) {
+        setQuitHandler(nullptr);
+        attachDisplay(&d);
+        signal(SIGHUP, SIG_IGN);   // only the failing read tells
+        readKey();
+    });
+    ASSERT_TRUE(t.readUntil("\x1b[c"));
+    t.type("\x1b[?1;2c");
+    t.hangUp();
+    int status = t.exitStatus();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) << status;
 }
 }  // namespace
