@@ -38,12 +38,9 @@ const char* Usage =
     "otherwise the program runs in the terminal.\n"
     "\n"
     "Exit status: 0 success; 1 bad data or a file problem, output that cannot\n"
-    "be written included; 2 wrong usage, no graphical display for --window, or
-"
-    "a terminal type (TERM) unset, dumb or unknown;
-"
-    "128 + N when signal N ends the program (129 also when the terminal goes away).
-";
+    "be written included; 2 wrong usage, no graphical display for --window, or\n"
+    "a terminal type (TERM) unset, dumb or unknown;\n"
+    "128 + N when signal N ends the program (129 also when the terminal goes away).\n";
 
 const char* const TermAdvice = "set it to this terminal's type (for example TERM=xterm-256color) or use --window";
 
