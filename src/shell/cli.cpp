@@ -151,11 +151,12 @@ int cliUsageError(const CliStreams& io, const char* format, ...) {
 
 std::string resolveDataFile(const std::string& name) {
     struct stat info;
-    if (hasDataFileExtension(name) || stat(name.c_str(), &info) == 0) return name;
+    if (isTextFileName(name) || hasDataFileExtension(name) || stat(name.c_str(), &info) == 0) return name;
     return name + ".DAT";
 }
 
-bool loadForCommand(const std::string& name, const CliStreams& io) {
+bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text) {
+    if (isTextFileName(name)) return loadTextForCommand(name, text, io);
     struct stat info;
     if (stat(name.c_str(), &info) != 0) {
         cliError(io, CliBadData, "cannot open %s: %s", name.c_str(), std::strerror(errno));
@@ -165,6 +166,7 @@ bool loadForCommand(const std::string& name, const CliStreams& io) {
         cliError(io, CliBadData, "cannot open %s: not a regular file", name.c_str());
         return false;
     }
+    if (refuseTextAsData(name, io)) return false;
     errno = 0;
     if (!loadDataSet(name)) {
         cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
@@ -178,8 +180,8 @@ bool loadForCommand(const std::string& name, const CliStreams& io) {
     return true;
 }
 
-bool loadForModel(const std::string& name, char modelKey, const CliStreams& io) {
-    if (!loadForCommand(name, io)) return false;
+bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text) {
+    if (!loadForCommand(name, io, text)) return false;
     if (!dataSuitsModel(modelKey, DataSet)) {
         cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
                  modelKey, findModel(modelKey)->graphTitle);

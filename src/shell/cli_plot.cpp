@@ -18,7 +18,12 @@ bool endsWith(const std::string& s, const char* ending) {
 int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     std::string output;
     std::vector<std::string> words;
+    TextOptions text;
     for (size_t i = 1; i < args.size(); ++i) {
+        if (const int taken = takeTextOption(args, i, text, io)) {
+            if (taken < 0) return CliBadUsage;
+            continue;
+        }
         if (args[i] == "-o" || args[i] == "--output") {
             if (i + 1 >= args.size()) return cliUsageError(io, "%s needs a file name", args[i].c_str());
             output = args[++i];
@@ -34,7 +39,7 @@ int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     const char key = parseModelKey(words[1]);
     if (!key) return cliUsageError(io, "unknown model '%s' (models are 1..9 and A..G)", words[1].c_str());
     const std::string file = resolveDataFile(words[0]);
-    if (!loadForModel(file, key, io)) return CliBadData;
+    if (!loadForModel(file, key, io, text)) return CliBadData;
 
     GraphView view;
     startRecording();
