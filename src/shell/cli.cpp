@@ -1,6 +1,8 @@
 #include "shell/cli.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cctype>
 #include <cstdarg>
 #include <cstdlib>
@@ -190,13 +192,50 @@ bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, 
     return true;
 }
 
-void drawFirstGraphFrame(char modelKey, GraphView& view) {
+namespace {
+// Half the span of lo..hi with a fifth of it to spare; a single value gets
+// a fifth of its magnitude (1 about zero).
+long double framedHalfRange(long double lo, long double hi) {
+    long double half = (hi / 2 - lo / 2) * 1.2L;
+    if (!(half > 0) || !std::isfinite(half)) {
+        const long double magnitude = std::max(fabsl(lo), fabsl(hi));
+        half = magnitude > 0 && std::isfinite(magnitude) ? magnitude / 5 : 1;
+    }
+    return half;
+}
+
+// The view over the finite pairs' own range, in place of the one about the origin.
+void frameData(GraphView& v) {
+    bool any = false;
+    long double loX = 0, hiX = 0, loY = 0, hiY = 0;
+    for (int i = 1; i <= DataSet.count; ++i) {
+        const long double x = DataSet.x[i], y = DataSet.y[i];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (!any || x < loX) loX = x;
+        if (!any || x > hiX) hiX = x;
+        if (!any || y < loY) loY = y;
+        if (!any || y > hiY) hiY = y;
+        any = true;
+    }
+    if (!any) return;
+    v.centerX = loX / 2 + hiX / 2;
+    v.centerY = loY / 2 + hiY / 2;
+    v.halfRangeX = v.baseHalfRangeX = framedHalfRange(loX, hiX);
+    v.halfRangeY = v.baseHalfRangeY = framedHalfRange(loY, hiY);
+    v.cursorStepX = v.halfRangeX / 3.75L;
+    v.cursorStepY = v.halfRangeY / 3.75L;
+}
+}  // namespace
+
+void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture) {
     long double minX, maxAbsX, maxAbsY;
     measureData(DataSet.x, DataSet.y, DataSet.count, minX, maxAbsX, maxAbsY);
     int driver = 0, mode = 0;
     detectAdapter(driver, mode);
     enterGraphMode(mode);
     initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
+    if (picture.dataView) frameData(view);
+    view.showHints = picture.hints;
     drawGraphFrame(DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor, view);
 }
 

@@ -95,9 +95,15 @@ std::string resolveDataFile(const std::string& name);
 // to the screens' count; false after an error message.
 bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text = {});
 struct GraphView;
+// How plot frames a picture: the screen's first view (centred on the
+// origin) or the data's own range; with the screen's hints or without.
+struct GraphPicture {
+    bool dataView = false;
+    bool hints = true;
+};
 // The graph screen's first frame for the model on DataSet, drawn on the
 // graphics device into `view` (a fresh one), as entering the graph draws it.
-void drawFirstGraphFrame(char modelKey, GraphView& view);
+void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture = {});
 // Loads the file and checks that its data suit the model, as the curve-fit
 // menu does before the graph opens; false after an error message.
 bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text = {});

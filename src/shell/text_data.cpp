@@ -374,16 +374,21 @@ bool notText(PairTextReader& r) {
 bool readPairText(PairTextReader& r, std::string_view piece, bool last, std::vector<TextPair>& pairs) {
     if (!r.error.empty()) return false;
     if (r.encoding == TextEncoding::Unknown) {
-        r.undecoded.append(piece);
-        if (r.undecoded.size() < 3 && !last) return true;
-        const std::string start = std::move(r.undecoded);
-        r.undecoded.clear();
+        // The byte order mark; a first piece too short for one waits.
+        std::string held;
+        if (!r.undecoded.empty() || piece.size() < 3) {
+            r.undecoded.append(piece);
+            if (r.undecoded.size() < 3 && !last) return true;
+            held = std::move(r.undecoded);
+            r.undecoded.clear();
+            piece = held;
+        }
         r.encoding = TextEncoding::Utf8;
         size_t mark = 0;
-        if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) mark = 3;
-        else if (start.compare(0, 2, "\xFF\xFE") == 0) r.encoding = TextEncoding::Utf16Le, mark = 2;
-        else if (start.compare(0, 2, "\xFE\xFF") == 0) r.encoding = TextEncoding::Utf16Be, mark = 2;
-        return readPairText(r, std::string_view(start).substr(mark), last, pairs);
+        if (piece.substr(0, 3) == "\xEF\xBB\xBF") mark = 3;
+        else if (piece.substr(0, 2) == "\xFF\xFE") r.encoding = TextEncoding::Utf16Le, mark = 2;
+        else if (piece.substr(0, 2) == "\xFE\xFF") r.encoding = TextEncoding::Utf16Be, mark = 2;
+        return readPairText(r, piece.substr(mark), last, pairs);
     }
     std::string decoded;
     if (r.encoding != TextEncoding::Utf8) {
