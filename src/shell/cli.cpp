@@ -21,20 +21,30 @@
 #include "pc/graphics_device.h"
 
 const char* CliUsage =
-    "       tarquenel import DATA.csv [NAME] [--force]   (DATA.csv as - reads standard input)\n"
-    "       tarquenel export NAME.DAT\n"
-    "       tarquenel fit NAME.DAT MODEL [--stats] [--json]\n"
-    "       tarquenel rank NAME.DAT [--by r|se|r2|aicc] [--json]\n"
-    "       tarquenel plot NAME.DAT MODEL -o FILE.png|FILE.svg\n"
+    "       tarquenel import DATA.csv [NAME] [--force] [TEXT OPTIONS]   (DATA.csv as - reads standard input)\n"
+    "       tarquenel export FILE [TEXT OPTIONS]\n"
+    "       tarquenel fit FILE MODEL [--stats] [--json] [TEXT OPTIONS]\n"
+    "       tarquenel rank FILE [--by r|se|r2|aicc] [--json] [TEXT OPTIONS]\n"
+    "       tarquenel plot FILE MODEL -o FILE.png|FILE.svg [--view data|screen] [--size WxH] [--as-screen]\n"
+    "                 [TEXT OPTIONS]\n"
     "\n"
     "  import   read pairs of numbers from a text file into NAME.DAT\n"
-    "  export   print the pairs of a data file as x,y lines\n"
+    "  export   print the pairs of a data or text file as x,y lines\n"
     "  fit      fit a model (1-9, A-G as in the curve-fit menu) and print\n"
     "           its coefficients, correlation, standard and maximum error;\n"
     "           --stats adds standard errors, 95% intervals, R-squared, RMSE, AICc\n"
     "  rank     rank the models by correlation coefficient (r) or standard error (se),\n"
     "           or all sixteen by R-squared (r2) or AICc (aicc) in the data's units\n"
-    "  plot     draw the model's graph as the graph screen shows it first\n";
+    "  plot     draw the model's graph as the graph screen shows it first;\n"
+    "           --view data frames the data's own range, --size the picture's pixels,\n"
+    "           --as-screen keeps the screen's hotkey hint\n"
+    "\n"
+    "  FILE is a data file (NAME.DAT, or NAME for NAME.DAT) or a text file (any other\n"
+    "  ending: .csv, .txt, .tsv, ...), read as import reads it. TEXT OPTIONS:\n"
+    "  --x N, --y M       the columns of x and y, by number from 1 or by header name\n"
+    "                     (default: the first two)\n"
+    "  --decimal-comma    never a comma as the separator: 0,5 is one number, blanks between\n"
+    "  --strict           refuse a row without both numbers, in place of skipping it\n";
 
 namespace {
 struct Command {
