@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include "data/data_file.h"
 #include "numbers/decimal_conversion.h"
 #include "shell/cli.h"
 
@@ -365,6 +366,9 @@ std::string decodeUtf16(PairTextReader& r, std::string_view piece, bool last) {
 bool plainlyBinary(std::string_view s) { return find(s.substr(0, 4096), '\0', 0) != npos; }
 
 bool notText(PairTextReader& r) {
+    if (hasDataFileExtension(r.fileName))
+        return fail(r, visibleText(r.fileName) + " is a data file, not text: fit, rank, plot and export read it "
+                                                 "as it is");
     return fail(r, visibleText(r.fileName) + " is not text (it holds NUL bytes); a data file's "
                                              "name must end in .DAT to be read as one");
 }

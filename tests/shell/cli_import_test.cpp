@@ -116,6 +116,12 @@ TEST_F(CliImport, AMalformedFileNamesTheFaultAndWritesNothing) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(files(), Strings{"bad.csv"}) << c.message;
     }
+    writeText("REC.DAT", std::string("\0\0\0\0\0\0\0\x80\xFF\x3F", 10) + std::string(10, '\0'));
+    const CliResult records = runCli({"import", "REC.DAT", "OTHER"});
+    EXPECT_EQ(records.code, 1);
+    EXPECT_NE(records.err.find("REC.DAT is a data file, not text: fit, rank, plot and export read it"),
+              std::string::npos) << records.err;
+    unlink("REC.DAT");
     EXPECT_EQ(runCli({"import", "missing.csv"}).code, 1);
     EXPECT_EQ(runCli({"import", "bad.csv", "no/such/folder/X"}).code, 1);
     // Refused at once; a FIFO would otherwise wait for a writer forever.
