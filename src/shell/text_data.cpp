@@ -432,8 +432,9 @@ std::string columnLabel(const PairTextReader& r, int index) {
 std::string skippedRowsNote(const PairTextReader& r) {
     if (r.skipped == 0) return {};
     std::string note = visibleText(r.fileName) + ": " + std::to_string(r.skipped) +
-                       (r.skipped == 1 ? " row" : " rows") + " without numbers in " + columnLabel(r, r.xIndex) +
-                       " and " + columnLabel(r, r.yIndex) + (r.skipped == 1 ? " skipped: line " : " skipped: lines ");
+                       (r.skipped == 1 ? " row" : " rows") + " skipped, without a number in " +
+                       columnLabel(r, r.xIndex) + " or " + columnLabel(r, r.yIndex) +
+                       (r.skipped == 1 ? ": line " : ": lines ");
     for (long i = 0; i < std::min<long>(r.skipped, ShownSkippedLines); ++i)
         note += (i ? ", " : "") + std::to_string(r.skippedLines[i]);
     if (r.skipped > ShownSkippedLines) note += ", ...";

@@ -44,13 +44,13 @@ printf '1,2\n3;4\nfive,6\n' >bad.csv
 expect_code 1 import --strict bad.csv
 grep -q 'bad.csv:2:' err.txt || fail "the bad line was not named: $(cat err.txt)"
 expect_code 0 import bad.csv
-grep -q '2 rows .* skipped: lines 2, 3$' err.txt || fail "the skipped rows were not named: $(cat err.txt)"
+grep -q '2 rows skipped, .*: lines 2, 3$' err.txt || fail "the skipped rows were not named: $(cat err.txt)"
 rm bad.DAT
 # A spreadsheet's semicolons and decimal commas, read by fit as they are.
 printf 'time (s);counts (1/s)\r\n0,5;863,63\r\n1,5;900,1\r\n2,5;NA\r\n3,0;950,5\r\n' >eu.csv
 expect_code 0 fit eu.csv 1
 grep -q '^pairs  *3$' out.txt || fail "fit of eu.csv printed: $(cat out.txt)"
-grep -q 'skipped: line 4$' err.txt || fail "fit of eu.csv did not name the skipped row: $(cat err.txt)"
+grep -q 'skipped, .*: line 4$' err.txt || fail "fit of eu.csv did not name the skipped row: $(cat err.txt)"
 expect_code 0 export eu.csv
 [ "$(tr '\n' ' ' <out.txt)" = "0.5,863.63 1.5,900.1 3,950.5 " ] || fail "export of eu.csv printed: $(cat out.txt)"
 cp eu.csv EU.DAT

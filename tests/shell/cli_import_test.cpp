@@ -31,12 +31,12 @@ TEST_F(CliImport, FilesAsProgramsWriteThemImportAndFit) {
     };
     const Case cases[] = {
         {"libreoffice.csv", {}, 3, {"0.5", "863.63"}, {"3", "950.5"},
-         "1 row without numbers in column 1 (time (s)) and column 2 (counts (1/s)) skipped: line 4"},
+         "1 row skipped, without a number in column 1 (time (s)) or column 2 (counts (1/s)): line 4"},
         {"libreoffice_de.csv", {}, 3, {"0.5", "863.63"}, {"2.5", "930.2"}, ""},
         {"spreadsheet_utf8.csv", {}, 3, {"1", "2"}, {"3", "6.25"}, ""},
         {"spreadsheet_utf8_de.csv", {}, 3, {"1", "0.5"}, {"3", "2.125"}, ""},
-        {"r_write_csv.csv", {}, 2, {"1", "2.5"}, {"2", "4.75"}, "column 2 (dose) and column 3 (response) skipped: line 2"},
-        {"r_write_csv.csv", {"--x", "response", "--y", "1"}, 2, {"2.5", "2"}, {"4.75", "3"}, "skipped: line 2"},
+        {"r_write_csv.csv", {}, 2, {"1", "2.5"}, {"2", "4.75"}, "1 row skipped, without a number in column 2 (dose) or column 3 (response): line 2"},
+        {"r_write_csv.csv", {"--x", "response", "--y", "1"}, 2, {"2.5", "2"}, {"4.75", "3"}, ": line 2"},
         {"instrument_tabs.txt", {}, 3, {"400", "0.1234"}, {"402", "0.1388"}, ""},
         {"instrument_tabs.txt", {"--y=StdDev"}, 3, {"400", "0.001"}, {"402", "0.002"}, ""},
         {"instrument_blanks.txt", {}, 3, {"0", "1.25e-3"}, {"0.2", "1.75e-3"}, ""},
@@ -148,7 +148,7 @@ TEST_F(CliImport, SkippedRowsAreCountedAndTheFirstFewNamed) {
     CliResult r = runCli({"import", "gaps.csv"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "gaps.DAT: 5 pairs\n");
-    EXPECT_EQ(r.err, "tarquenel: note: gaps.csv: 5 rows without numbers in column 1 (x) and column 2 (y) skipped: "
+    EXPECT_EQ(r.err, "tarquenel: note: gaps.csv: 5 rows skipped, without a number in column 1 (x) or column 2 (y): "
                      "lines 3, 5, 7, 9, 11\n");
     writeText("gaps.csv", text + "-,\n");
     r = runCli({"import", "--force", "gaps.csv"});

@@ -67,7 +67,7 @@ TEST(PairTextReader, LineNumbersCountEveryLineEnd) {
     ASSERT_EQ(reader.skipped, 2);
     EXPECT_EQ(reader.skippedLines[0], 4);
     EXPECT_EQ(reader.skippedLines[1], 6);
-    EXPECT_EQ(skippedRowsNote(reader), "f: 2 rows without numbers in column 1 (x) and column 2 (y) skipped: lines 4, 6");
+    EXPECT_EQ(skippedRowsNote(reader), "f: 2 rows skipped, without a number in column 1 (x) or column 2 (y): lines 4, 6");
 }
 
 TEST(PairTextReader, TextAndRecordsAreToldApart) {
