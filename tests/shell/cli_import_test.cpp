@@ -214,4 +214,22 @@ TEST_F(CliImport, ExportThenImportGivesBackTheSameFile) {
     EXPECT_EQ(runCli({"export", "NONE.DAT"}).code, 1);
 }
 
+// Export prints what people write, from a data file or straight from a text
+// file, and refuses a data file that holds text.
+TEST_F(CliImport, ExportWritesNumbersAsPeopleWriteThem) {
+    writeText("w.csv", "x;y\n7e2;2,6e2\n0,03;-1e-7\n1e25;123456,5\n");
+    CliResult r = runCli({"export", "w.csv"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string written = "700,260\n0.03,-1e-07\n1e+25,123456.5\n";
+    EXPECT_EQ(r.out, written);
+    ASSERT_EQ(runCli({"import", "w.csv", "W"}).code, 0);
+    EXPECT_EQ(runCli({"export", "W"}).out, written);
+    writeText("TEXT.DAT", "1,2\n3,4\n");
+    r = runCli({"export", "TEXT.DAT"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("TEXT.DAT holds text, not data records"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'tarquenel import TEXT.DAT NAME'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 }  // namespace
