@@ -174,7 +174,10 @@ bool resolveColumn(PairTextReader& r, const std::string& wanted, const char* opt
         for (size_t i = 0; i < r.columnNames.size() && index < 0; ++i)
             if (r.columnNames[i].size() == wanted.size() &&
                 std::equal(wanted.begin(), wanted.end(), r.columnNames[i].begin(),
-                           [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+                           [](char a, char b) {
+                               return std::tolower(static_cast<unsigned char>(a)) ==
+                                      std::tolower(static_cast<unsigned char>(b));
+                           }))
                 index = static_cast<int>(i);
         if (index < 0 && r.columnNames.empty())
             return fail(r, visibleText(r.fileName) + " has no header line naming its columns: give " + option +
