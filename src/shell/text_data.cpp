@@ -202,25 +202,33 @@ bool settle(PairTextReader& r, std::vector<TextPair>& pairs) {
     if (r.sample.empty()) return true;
     r.separator = detectSeparator(r);
     // Which fields are numbers, row by row.
-    std::vector<std::vector<char>> numeric(r.sample.size());
+    const size_t rows = r.sample.size();
+    std::vector<std::vector<char>> numeric(rows);
     int widest = 0;
-    for (size_t i = 0; i < r.sample.size(); ++i) {
+    for (size_t i = 0; i < rows; ++i) {
         splitFields(r.sample[i].second, r.separator, r.fields, r.unquoted);
         widest = std::max(widest, static_cast<int>(r.fields.size()));
         ExtendedBits value;
         for (std::string_view f : r.fields) numeric[i].push_back(readNumber(f, value));
-        if (i == 0)
-            for (std::string_view f : r.fields) r.columnNames.emplace_back(trim(f));
     }
+    // The header candidate: the last row without any number above the first
+    // with two, so an instrument's lines about the measurement may come before it.
+    const auto numbersIn = [&](size_t i) { return std::count(numeric[i].begin(), numeric[i].end(), 1); };
+    size_t first = 0, h = 0;
+    for (; first < rows && numbersIn(first) < 2; ++first)
+        if (numbersIn(first) == 0) h = first;
+    if (first == rows) h = 0;
+    splitFields(r.sample[h].second, r.separator, r.fields, r.unquoted);
+    for (std::string_view f : r.fields) r.columnNames.emplace_back(trim(f));
     // A header is text over a column of numbers: any number below a row of
     // text only, most of the rows below a row that holds numbers too.
     bool header = false;
-    const size_t below = r.sample.size() - 1;
-    const bool textOnly = std::find(numeric[0].begin(), numeric[0].end(), 1) == numeric[0].end();
+    const size_t below = rows - 1 - h;
+    const bool textOnly = std::find(numeric[h].begin(), numeric[h].end(), 1) == numeric[h].end();
     for (size_t j = 0; j < r.columnNames.size() && !header && below > 0; ++j) {
-        if (numeric[0][j] || r.columnNames[j].empty()) continue;
+        if (numeric[h][j] || r.columnNames[j].empty()) continue;
         size_t numbers = 0;
-        for (size_t i = 1; i < r.sample.size(); ++i) numbers += j < numeric[i].size() && numeric[i][j];
+        for (size_t i = h + 1; i < rows; ++i) numbers += j < numeric[i].size() && numeric[i][j];
         header = textOnly ? numbers > 0 : numbers * 2 > below;
     }
     if (!header) r.columnNames.clear();
@@ -229,8 +237,8 @@ bool settle(PairTextReader& r, std::vector<TextPair>& pairs) {
     if (!resolveColumn(r, r.options.xColumn, "--x", widest, r.xIndex) ||
         !resolveColumn(r, r.options.yColumn, "--y", widest, r.yIndex))
         return false;
-    for (size_t i = header ? 1 : 0; i < r.sample.size(); ++i)
-        if (!readRow(r, r.sample[i].second, r.sample[i].first, pairs)) return false;
+    for (size_t i = 0; i < rows; ++i)
+        if (!(header && i == h) && !readRow(r, r.sample[i].second, r.sample[i].first, pairs)) return false;
     std::vector<std::pair<long, std::string>>().swap(r.sample);
     return true;
 }

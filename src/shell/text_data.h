@@ -3,8 +3,8 @@
 // write them, read piece by piece so a file of any size needs little memory.
 //
 // The table's dialect comes from its first rows: the separator (a tab, a
-// semicolon, a comma, else blanks), whether a first row of text over
-// columns of numbers is a header, and which columns hold x and y. A comma
+// semicolon, a comma, else blanks), whether a row of text over columns of
+// numbers is a header, and which columns hold x and y. A comma
 // inside a field (in a file not separated by commas, or quoted) is a
 // decimal comma. Quoted fields (RFC 4180), a UTF-8 or UTF-16 byte order
 // mark, LF, CRLF or CR line ends, '#' comments and blank lines are read.

@@ -39,6 +39,8 @@ TEST_F(CliImport, FilesAsProgramsWriteThemImportAndFit) {
         {"r_write_csv.csv", {"--x", "response", "--y", "1"}, 2, {"2.5", "2"}, {"4.75", "3"}, ": line 2"},
         {"instrument_tabs.txt", {}, 3, {"400", "0.1234"}, {"402", "0.1388"}, ""},
         {"instrument_tabs.txt", {"--y=StdDev"}, 3, {"400", "0.001"}, {"402", "0.002"}, ""},
+        {"instrument_preamble.txt", {"--y", "signal (v)"}, 3, {"0", "1.25"}, {"1", "1.75"},
+         "2 rows skipped, without a number in column 1 (Time (s)) or column 2 (Signal (V)): lines 1, 2"},
         {"instrument_blanks.txt", {}, 3, {"0", "1.25e-3"}, {"0.2", "1.75e-3"}, ""},
         {"unicode_text.txt", {}, 2, {"1", "2"}, {"3", "4"}, ""},
         {"classic_mac.csv", {}, 2, {"1", "2"}, {"3", "4"}, ""},
