@@ -1,7 +1,7 @@
 // The command line's bulk paths: importing a 100 000-line text file (lines
 // per second, parse, exact conversion and the synced write), the program's
-// peak memory importing a million lines, and drawing one graph frame into a
-// PNG file.
+// peak memory importing and exporting a million lines, and drawing one graph
+// frame into a PNG file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,11 +37,20 @@ struct BenchFolder {
             std::snprintf(line, sizeof line, "%.20Le,%.20Le\n", i * 0.013L, 3.0L + i * 0.5e-3L);
             exact << line;
         }
+        // A spreadsheet's European form: semicolons, decimal commas, a quoted header.
+        std::ofstream comma(path + "/comma.csv");
+        comma << "\"time (s)\";\"counts (1/s)\"\r\n";
+        for (int i = 1; i <= ImportLines; ++i) {
+            std::snprintf(line, sizeof line, "%.6f;%.9e\r\n", i * 0.013, 3.0 + i * 0.5e-3 + (i % 7) * 1.1e-4);
+            for (char* c = line; *c; ++c)
+                if (*c == '.') *c = ',';
+            comma << line;
+        }
         std::ofstream small(path + "/small.csv");
         for (int i = 1; i <= 250; ++i) small << i * 0.04 + 0.5 << "," << 3 + 0.02 * i * i << "\n";
     }
     ~BenchFolder() {
-        for (const char* name : {"big.csv", "BIG.DAT", "exact.csv", "small.csv", "SMALL.DAT", "plot.png",
+        for (const char* name : {"big.csv", "BIG.DAT", "exact.csv", "comma.csv", "small.csv", "SMALL.DAT", "plot.png",
                                  "million.csv", "MILLION.DAT"})
             std::remove((path + "/" + name).c_str());
         rmdir(path.c_str());
@@ -60,15 +69,17 @@ CliStreams quiet() {
 
 void BM_ImportLines(benchmark::State& state) {
     const std::string dir = folder().path;
-    const std::string source = dir + (state.range(0) ? "/exact.csv" : "/big.csv");
-    state.SetLabel(state.range(0) ? "21-digit texts" : "typical texts");
+    const char* sources[] = {"/big.csv", "/exact.csv", "/comma.csv"};
+    const char* labels[] = {"typical texts", "21-digit texts", "semicolons, decimal commas"};
+    const std::string source = dir + sources[state.range(0)];
+    state.SetLabel(labels[state.range(0)]);
     for (auto _ : state) {
         int code = runCliCommand({"import", "--force", source, dir + "/BIG.DAT"}, quiet());
         if (code != 0) state.SkipWithError("import failed");
     }
     state.SetItemsProcessed(state.iterations() * ImportLines);
 }
-BENCHMARK(BM_ImportLines)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportLines)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The typical texts again, a million lines (28 MB), made on first use.
 std::string millionLines() {
@@ -108,6 +119,34 @@ void BM_ImportPeakMemory(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
 }
 BENCHMARK(BM_ImportPeakMemory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Export streams as import does: a million records to a pipe that discards them.
+void BM_ExportPeakMemory(benchmark::State& state) {
+    const std::string source = millionLines(), target = folder().path + "/MILLION.DAT";
+    if (runCliCommand({"import", "--force", source, target}, quiet()) != 0) {
+        state.SkipWithError("import failed");
+        return;
+    }
+    long peakKb = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            execl(TQ_PROGRAM, "tarquenel", "export", target.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("export failed");
+            break;
+        }
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+    }
+    state.SetLabel("1 000 000 records");
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
+}
+BENCHMARK(BM_ExportPeakMemory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_PlotPng(benchmark::State& state) {
     const std::string dir = folder().path;

@@ -1,4 +1,4 @@
-// Text data through the importer's parser and its exact decimal conversion:
+// Text data through the importer's reader, whole and in pieces, and its exact decimal conversion:
 // a decimal must read as the C library's correctly rounded strtold reads it,
 // and every 80-bit pattern must come back bit for bit from its own text.
 #include <cerrno>
@@ -65,5 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(!error.empty());
     }
+    // Read piece by piece, as files are, the text gives the same pairs and the same error.
+    PairTextReader reader;
+    reader.fileName = "fuzz.txt";
+    std::vector<TextPair> pieces;
+    const size_t step = size ? data[0] % 7 + 1 : 1;
+    bool ok = true;
+    for (size_t at = 0; ok && at < size; at += step) ok = readPairText(reader, text.substr(at, step), false, pieces);
+    if (ok) ok = readPairText(reader, {}, true, pieces);
+    FUZZ_CHECK(reader.error == error);
+    FUZZ_CHECK(pieces.size() == pairs.size() || !ok);
     return 0;
 }

@@ -85,9 +85,11 @@ void drawOverlay(const GraphView& v, char key, int maxX, int maxY) {
         setTextStyle(SmallFont, HorizontalDirection, 4);
         text(35, maxY - 20, "correlation coefficient: " + formatReal(v.correlation, 2, 6));
     }
-    setColor(Green);
-    setTextStyle(SmallFont, HorizontalDirection, 4);
-    text(35, maxY - 10, "PRESS H FOR HOTKEYS");
+    if (v.showHints) {
+        setColor(Green);
+        setTextStyle(SmallFont, HorizontalDirection, 4);
+        text(35, maxY - 10, "PRESS H FOR HOTKEYS");
+    }
     setColor(White);
     setTextStyle(SmallFont, HorizontalDirection, 4);
     if (v.zoom >= 1) text(maxX - 150, 40, "Zoom: " + formatReal(v.zoom, 2, 0) + "X");

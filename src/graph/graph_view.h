@@ -43,6 +43,7 @@ struct GraphView {
     bool circlePoints = true;
     bool showLabels = true;
     bool showTitles = true;
+    bool showHints = true;                     // "PRESS H FOR HOTKEYS": the screen's, not a report's
     std::string coefficientLetters;            // at most 28 characters
 };
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "numbers/big_uint.h"
 
@@ -220,4 +221,22 @@ std::string extendedToDecimal(ExtendedBits bits) {
     }
     print(low);
     return text;
+}
+
+std::string extendedToWrittenDecimal(ExtendedBits bits) {
+    const std::string text = extendedToDecimal(bits);
+    const size_t e = text.find('e');
+    if (e == std::string::npos || text.find('(') != std::string::npos) return text;
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    if (exponent < -5 || exponent > 20) return text;
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (size_t i = negative; i < e; ++i)
+        if (text[i] != '.') digits += text[i];
+    const int n = static_cast<int>(digits.size()), point = exponent + 1;   // digits before the point
+    std::string written = negative ? "-" : "";
+    if (point >= n) written += digits + std::string(static_cast<size_t>(point - n), '0');
+    else if (point <= 0) written += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+    else written += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    return written;
 }

@@ -19,3 +19,7 @@ bool decimalToExtended(std::string_view text, ExtendedBits& out);
 // quiet NaN "nan" or "-nan"; any other NaN and the patterns no arithmetic
 // makes (unnormals, pseudo-denormals, pseudo-infinities) use the raw form.
 std::string extendedToDecimal(ExtendedBits bits);
+
+// The same digits as people write them: positional ("700", "0.00003") when
+// the decimal exponent lies in -5..20, scientific otherwise.
+std::string extendedToWrittenDecimal(ExtendedBits bits);

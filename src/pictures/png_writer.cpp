@@ -1,6 +1,7 @@
 #include "pictures/png_writer.h"
 #include <png.h>
 #include <cstdio>
+#include <vector>
 #include "pc/text_screen.h"
 
 namespace {
@@ -11,15 +12,22 @@ void flushNothing(png_structp) {}
 }  // namespace
 
 bool encodeFramebufferPng(const Framebuffer& frame, std::string& bytes) {
-    bytes.clear();
+    return encodeScaledFramebufferPng(frame, FrameWidth, FrameHeight, bytes);
+}
+
+namespace {
+// The rows come from `frame` through the column table; `row` holds one.
+bool encodeRows(const Framebuffer& frame, int width, int height, const int* column, png_bytep row,
+                std::string& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = false;
     // libpng reports failure by longjmp; nothing with a destructor is made here.
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_set_write_fn(png, &bytes, appendBytes, flushNothing);
-        png_set_IHDR(png, info, FrameWidth, FrameHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         png_color palette[16];
         for (int i = 0; i < 16; ++i) {
             palette[i].red = static_cast<png_byte>(PcPalette[i] >> 16);
@@ -28,14 +36,27 @@ bool encodeFramebufferPng(const Framebuffer& frame, std::string& bytes) {
         }
         png_set_PLTE(png, info, palette, 16);
         png_write_info(png, info);
-        for (int y = 0; y < FrameHeight; ++y) {
-            png_write_row(png, const_cast<png_bytep>(frame.pixels[y]));
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* source = frame.pixels[(2L * y + 1) * FrameHeight / (2L * height)];
+            for (int x = 0; x < width; ++x) row[x] = source[column[x]];
+            png_write_row(png, row);
         }
         png_write_end(png, nullptr);
         ok = true;
     }
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return ok;
+}
+}  // namespace
+
+bool encodeScaledFramebufferPng(const Framebuffer& frame, int width, int height, std::string& bytes) {
+    bytes.clear();
+    if (width < 1 || height < 1) return false;
+    // Each picture pixel takes the colour of the screen pixel under its centre.
+    std::vector<int> column(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) column[x] = static_cast<int>((2L * x + 1) * FrameWidth / (2L * width));
+    std::vector<png_byte> row(static_cast<size_t>(width));
+    return encodeRows(frame, width, height, column.data(), row.data(), bytes);
 }
 
 bool writeFramebufferPng(const Framebuffer& frame, const std::string& path) {

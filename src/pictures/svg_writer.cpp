@@ -123,7 +123,8 @@ void apply(SvgState& st, const GraphicsCall& c) {
 
 }  // namespace
 
-std::string svgFromCalls(const std::vector<GraphicsCall>& calls, int width, int height) {
+std::string svgFromCalls(const std::vector<GraphicsCall>& calls, int width, int height, int shownWidth,
+                         int shownHeight) {
     SvgState st;
     st.device = defaultDeviceState(width - 1, height - 1);
     openGroup(st);
@@ -131,8 +132,10 @@ std::string svgFromCalls(const std::vector<GraphicsCall>& calls, int width, int 
     flushPath(st);
     if (st.groupOpen) st.body += "</g>\n";
     const std::string w = std::to_string(width), h = std::to_string(height);
+    const std::string shownW = shownWidth > 0 ? std::to_string(shownWidth) : w;
+    const std::string shownH = shownHeight > 0 ? std::to_string(shownHeight) : h;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + shownW + "\" height=\"" + shownH +
            "\" viewBox=\"0 0 " + w + " " + h + "\" stroke-linecap=\"square\">\n<defs>\n" + st.defs +
            "</defs>\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + colourOf(0) + "\"/>\n" + st.body +
            "</svg>\n";

@@ -6,5 +6,7 @@
 #include <vector>
 #include "pc/graphics_device.h"
 
-// The picture the calls draw since the last clear, on a width x height screen.
-std::string svgFromCalls(const std::vector<GraphicsCall>& calls, int width, int height);
+// The picture the calls draw since the last clear, on a width x height
+// screen, shown at shownWidth x shownHeight (0: the screen's size).
+std::string svgFromCalls(const std::vector<GraphicsCall>& calls, int width, int height, int shownWidth = 0,
+                         int shownHeight = 0);

@@ -1,6 +1,8 @@
 #include "shell/cli.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cctype>
 #include <cstdarg>
 #include <cstdlib>
@@ -21,20 +23,31 @@
 
 const char* cliUsage() {
     static const std::string usage =
-        "       tarquenel import DATA.csv [NAME] [--force]   (DATA.csv as - reads standard input)\n"
-        "       tarquenel export NAME.DAT\n"
-        "       tarquenel fit NAME.DAT MODEL [--stats] [--json]\n"
-        "       tarquenel rank NAME.DAT [--by r|se|r2|aicc] [--json]\n"
-        "       tarquenel plot NAME.DAT MODEL -o FILE.png|FILE.svg\n"
+        "       tarquenel import DATA.csv [NAME] [--force] [TEXT OPTIONS]   (DATA.csv as - reads standard input)\n"
+        "       tarquenel export FILE [TEXT OPTIONS]\n"
+        "       tarquenel fit FILE MODEL [--stats] [--json] [TEXT OPTIONS]\n"
+        "       tarquenel rank FILE [--by r|se|r2|aicc] [--json] [TEXT OPTIONS]\n"
+        "       tarquenel plot FILE MODEL -o FILE.png|FILE.svg [--view data|screen] [--size WxH] [--as-screen]\n"
+        "                 [TEXT OPTIONS]\n"
         "\n"
         "  import   read pairs of numbers from a text file into NAME.DAT\n"
-        "  export   print the pairs of a data file as x,y lines\n"
+        "  export   print the pairs of a data or text file as x,y lines\n"
         "  fit      fit a model (" + modelKeyRuns("-", ", ") + " as in the curve-fit menu) and print\n"
         "           its coefficients, correlation, standard and maximum error;\n"
         "           --stats adds standard errors, 95% intervals, R-squared, RMSE, AICc\n"
         "  rank     rank the models by correlation coefficient (r) or standard error (se),\n"
         "           or all " + modelCountWord() + " by R-squared (r2) or AICc (aicc) in the data's units\n"
-        "  plot     draw the model's graph as the graph screen shows it first\n";
+        "  plot     draw the model's graph as the graph screen shows it first;\n"
+        "           --view data frames the data's own range, --size the picture's pixels,\n"
+        "           --as-screen keeps the screen's hotkey hint\n"
+        "\n"
+        "  FILE is a data file (NAME.DAT, or NAME for NAME.DAT) or a text file (any other\n"
+        "  ending: .csv, .txt, .tsv, ...), read as import reads it. TEXT OPTIONS:\n"
+        "  --x N, --y M       the columns of x and y, by number from 1 or by header name\n"
+        "                     (default: the first two)\n"
+        "  --decimal-comma    never a comma as the separator: 0,5 is one number, blanks between\n"
+        "  --strict           refuse a row without both numbers, in place of skipping it\n"
+    ;
     return usage.c_str();
 }
 
@@ -157,11 +170,12 @@ int cliUsageError(const CliStreams& io, const char* format, ...) {
 
 std::string resolveDataFile(const std::string& name) {
     struct stat info;
-    if (hasDataFileExtension(name) || stat(name.c_str(), &info) == 0) return name;
+    if (isTextFileName(name) || hasDataFileExtension(name) || stat(name.c_str(), &info) == 0) return name;
     return name + ".DAT";
 }
 
-bool loadForCommand(const std::string& name, const CliStreams& io) {
+bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text) {
+    if (isTextFileName(name)) return loadTextForCommand(name, text, io);
     struct stat info;
     if (stat(name.c_str(), &info) != 0) {
         cliError(io, CliBadData, "cannot open %s: %s", name.c_str(), std::strerror(errno));
@@ -171,6 +185,7 @@ bool loadForCommand(const std::string& name, const CliStreams& io) {
         cliError(io, CliBadData, "cannot open %s: not a regular file", name.c_str());
         return false;
     }
+    if (refuseTextAsData(name, io)) return false;
     errno = 0;
     if (!loadDataSet(name)) {
         cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
@@ -184,8 +199,8 @@ bool loadForCommand(const std::string& name, const CliStreams& io) {
     return true;
 }
 
-bool loadForModel(const std::string& name, char modelKey, const CliStreams& io) {
-    if (!loadForCommand(name, io)) return false;
+bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text) {
+    if (!loadForCommand(name, io, text)) return false;
     if (!dataSuitsModel(modelKey, DataSet)) {
         cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
                  modelKey, findModel(modelKey)->graphTitle);
@@ -194,13 +209,50 @@ bool loadForModel(const std::string& name, char modelKey, const CliStreams& io) 
     return true;
 }
 
-void drawFirstGraphFrame(char modelKey, GraphView& view) {
+namespace {
+// Half the span of lo..hi with a fifth of it to spare; a single value gets
+// a fifth of its magnitude (1 about zero).
+long double framedHalfRange(long double lo, long double hi) {
+    long double half = (hi / 2 - lo / 2) * 1.2L;
+    if (!(half > 0) || !std::isfinite(half)) {
+        const long double magnitude = std::max(fabsl(lo), fabsl(hi));
+        half = magnitude > 0 && std::isfinite(magnitude) ? magnitude / 5 : 1;
+    }
+    return half;
+}
+
+// The view over the finite pairs' own range, in place of the one about the origin.
+void frameData(GraphView& v) {
+    bool any = false;
+    long double loX = 0, hiX = 0, loY = 0, hiY = 0;
+    for (int i = 1; i <= DataSet.count; ++i) {
+        const long double x = DataSet.x[i], y = DataSet.y[i];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (!any || x < loX) loX = x;
+        if (!any || x > hiX) hiX = x;
+        if (!any || y < loY) loY = y;
+        if (!any || y > hiY) hiY = y;
+        any = true;
+    }
+    if (!any) return;
+    v.centerX = loX / 2 + hiX / 2;
+    v.centerY = loY / 2 + hiY / 2;
+    v.halfRangeX = v.baseHalfRangeX = framedHalfRange(loX, hiX);
+    v.halfRangeY = v.baseHalfRangeY = framedHalfRange(loY, hiY);
+    v.cursorStepX = v.halfRangeX / 3.75L;
+    v.cursorStepY = v.halfRangeY / 3.75L;
+}
+}  // namespace
+
+void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture) {
     long double minX, maxAbsX, maxAbsY;
     measureData(DataSet.x, DataSet.y, DataSet.count, minX, maxAbsX, maxAbsY);
     int driver = 0, mode = 0;
     detectAdapter(driver, mode);
     enterGraphMode(mode);
     initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
+    if (picture.dataView) frameData(view);
+    view.showHints = picture.hints;
     drawGraphFrame({DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor}, view);
 }
 

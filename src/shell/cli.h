@@ -2,11 +2,13 @@
 // The command-line subcommands: text data in and out, fit, rank and plot,
 // on the same code the screens use. Results go to `out`, messages to `err`.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include "data/data_file.h"
 #include "numbers/extended_bits.h"
+#include "shell/text_data.h"
 
 // Exit codes of every subcommand.
 constexpr int CliOk = 0;
@@ -30,30 +32,6 @@ int runExport(const std::vector<std::string>& args, const CliStreams& io);
 int runFit(const std::vector<std::string>& args, const CliStreams& io);
 int runRank(const std::vector<std::string>& args, const CliStreams& io);
 int runPlot(const std::vector<std::string>& args, const CliStreams& io);
-
-// The pairs of a text file: two numbers a line, between them a comma, a
-// semicolon, a tab or blanks; blank lines, '#' comments and a header line
-// (a first line with no digit in it) are skipped.
-struct TextPair {
-    ExtendedBits x, y;
-};
-// Longer lines are refused, so a file without line ends cannot fill memory.
-constexpr size_t MaxTextLineBytes = 65536;
-// Reads a text piece by piece: lines may run across pieces.
-struct PairTextReader {
-    std::string fileName;   // for the messages
-    std::string line;       // the unfinished line
-    long lineNumber = 0;
-    bool headerAllowed = true;
-    std::string error;
-};
-// Appends the pairs of the lines `piece` completes (all that remain when
-// `last`); false with reader.error naming file and line at the first line
-// that is no pair.
-bool readPairText(PairTextReader& reader, std::string_view piece, bool last, std::vector<TextPair>& pairs);
-// The pairs of a whole text; false with `error` set as above.
-bool parsePairText(std::string_view text, const std::string& fileName, std::vector<TextPair>& pairs,
-                   std::string& error);
 
 // A file written beside its target and renamed into place once complete, so
 // it appears whole or not at all and a failed write leaves the old one as it
@@ -97,18 +75,41 @@ std::string visibleText(std::string_view text);
 int finishOutput(const CliStreams& io, int code);
 // The same for the process's standard output, closing it (its last write may fail only then).
 int closeStandardOutput(int code);
-// The data file as given, or with ".DAT" added when it has no such ending
-// and the name as given does not exist.
+// The text options of the subcommands (--x, --y, --decimal-comma, --strict):
+// 1 when args[i] is one (i then past its value), 0 when it is none, -1
+// after a usage message.
+int takeTextOption(const std::vector<std::string>& args, size_t& i, TextOptions& options, const CliStreams& io);
+// A name read as text: one with an ending, other than .DAT.
+bool isTextFileName(const std::string& name);
+// Reads fd through `reader` piece by piece, handing each piece's pairs to
+// `take`; false after an error message (or when `take` says so).
+bool readTextPairs(int fd, PairTextReader& reader, const CliStreams& io,
+                   const std::function<bool(const std::vector<TextPair>&)>& take);
+// The reader's note on the rows it skipped, on `err`.
+void noteSkippedRows(const PairTextReader& reader, const CliStreams& io);
+bool loadTextForCommand(const std::string& name, const TextOptions& options, const CliStreams& io);
+// True after an error message when a data file is plainly text.
+bool refuseTextAsData(const std::string& name, const CliStreams& io);
+// A text file's name as given; a data file's as given, or with ".DAT" added
+// when it has no such ending and the name as given does not exist.
 std::string resolveDataFile(const std::string& name);
-// Loads the file into DataSet as the curve-fit menu does; false after an error message.
-bool loadForCommand(const std::string& name, const CliStreams& io);
+// A data file into DataSet as the curve-fit menu loads it, or a text file
+// (a name with another ending) read as import reads it, its first pairs up
+// to the screens' count; false after an error message.
+bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text = {});
 struct GraphView;
+// How plot frames a picture: the screen's first view (centred on the
+// origin) or the data's own range; with the screen's hints or without.
+struct GraphPicture {
+    bool dataView = false;
+    bool hints = true;
+};
 // The graph screen's first frame for the model on DataSet, drawn on the
 // graphics device into `view` (a fresh one), as entering the graph draws it.
-void drawFirstGraphFrame(char modelKey, GraphView& view);
+void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture = {});
 // Loads the file and checks that its data suit the model, as the curve-fit
 // menu does before the graph opens; false after an error message.
-bool loadForModel(const std::string& name, char modelKey, const CliStreams& io);
+bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text = {});
 // A model key of the catalogue (letters in either case); 0 when it is none.
 char parseModelKey(const std::string& word);
 // The model keys as usage errors name them: "1..9 and A..G".

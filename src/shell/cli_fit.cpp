@@ -86,7 +86,12 @@ std::string statsJson(const FitStatistics& s, const std::vector<Line>& coefficie
 int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     bool json = false, stats = false;
     std::vector<std::string> words;
+    TextOptions text;
     for (size_t i = 1; i < args.size(); ++i) {
+        if (const int taken = takeTextOption(args, i, text, io)) {
+            if (taken < 0) return CliBadUsage;
+            continue;
+        }
         if (args[i] == "--json") json = true;
         else if (args[i] == "--stats") stats = true;
         else if (args[i].size() > 1 && args[i][0] == '-') return cliUsageError(io, "unknown option '%s'", args[i].c_str());
@@ -96,7 +101,7 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     const char key = parseModelKey(words[1]);
     if (!key) return cliUsageError(io, "unknown model '%s' (models are %s)", words[1].c_str(), modelKeyList().c_str());
     const std::string file = resolveDataFile(words[0]);
-    if (!loadForModel(file, key, io)) return CliBadData;
+    if (!loadForModel(file, key, io, text)) return CliBadData;
 
     GraphView view;
     drawFirstGraphFrame(key, view);

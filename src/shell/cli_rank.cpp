@@ -51,7 +51,12 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
     bool json = false;
     std::string by = "r";
     std::vector<std::string> words;
+    TextOptions text;
     for (size_t i = 1; i < args.size(); ++i) {
+        if (const int taken = takeTextOption(args, i, text, io)) {
+            if (taken < 0) return CliBadUsage;
+            continue;
+        }
         if (args[i] == "--json") {
             json = true;
         } else if (args[i] == "--by" || args[i].rfind("--by=", 0) == 0) {
@@ -67,7 +72,7 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
     }
     if (words.size() != 1) return cliUsageError(io, "rank takes one data file");
     const std::string file = resolveDataFile(words[0]);
-    if (!loadForCommand(file, io)) return CliBadData;
+    if (!loadForCommand(file, io, text)) return CliBadData;
     if (DataSet.count < 3)
         return cliError(io, CliBadData, "%s: the ranking needs at least 3 pairs, the file has %d", file.c_str(),
                         DataSet.count);

@@ -41,8 +41,21 @@ cmp -s growth.DAT BACK.DAT || fail "export then import changed the file"
 cmp -s growth.DAT PIPED.DAT || fail "export piped into import changed the file"
 
 printf '1,2\n3;4\nfive,6\n' >bad.csv
-expect_code 1 import bad.csv
-grep -q 'bad.csv:3:' err.txt || fail "the bad line was not named: $(cat err.txt)"
+expect_code 1 import --strict bad.csv
+grep -q 'bad.csv:2:' err.txt || fail "the bad line was not named: $(cat err.txt)"
+expect_code 0 import bad.csv
+grep -q '2 rows skipped, .*: lines 2, 3$' err.txt || fail "the skipped rows were not named: $(cat err.txt)"
+rm bad.DAT
+# A spreadsheet's semicolons and decimal commas, read by fit as they are.
+printf 'time (s);counts (1/s)\r\n0,5;863,63\r\n1,5;900,1\r\n2,5;NA\r\n3,0;950,5\r\n' >eu.csv
+expect_code 0 fit eu.csv 1
+grep -q '^pairs  *3$' out.txt || fail "fit of eu.csv printed: $(cat out.txt)"
+grep -q 'skipped, .*: line 4$' err.txt || fail "fit of eu.csv did not name the skipped row: $(cat err.txt)"
+expect_code 0 export eu.csv
+[ "$(tr '\n' ' ' <out.txt)" = "0.5,863.63 1.5,900.1 3,950.5 " ] || fail "export of eu.csv printed: $(cat out.txt)"
+cp eu.csv EU.DAT
+expect_code 1 fit EU.DAT 1
+grep -q "holds text, not data records.*tarquenel import EU.DAT" err.txt || fail "a text .DAT gave: $(cat err.txt)"
 [ ! -e bad.DAT ] || fail "a file was written after an error"
 ls | grep -q tmp && fail "a temporary file was left behind"
 
@@ -118,15 +131,16 @@ done
 if ! grep -q __asan_init "$bin"; then
   rc=0
   (ulimit -v 400000; "$bin" import - ZERO </dev/zero 2>err.txt) || rc=$?
-  [ "$rc" -eq 1 ] && grep -q 'a line longer than' err.txt || fail "import of /dev/zero gave code $rc: $(cat err.txt)"
-  truncate -s 2G HUGE.DAT
+  [ "$rc" -eq 1 ] && grep -q 'is not text' err.txt || fail "import of /dev/zero gave code $rc: $(cat err.txt)"
+  # Export streams: a file larger than the memory it may use.
+  truncate -s 120M HUGE.DAT
   rc=0
-  (ulimit -v 400000; "$bin" export HUGE.DAT >/dev/null 2>err.txt) || rc=$?
-  [ "$rc" -eq 1 ] && grep -qx 'tarquenel: out of memory' err.txt || fail "export out of memory gave code $rc: $(cat err.txt)"
+  (ulimit -v 100000; "$bin" export HUGE.DAT 2>err.txt | tail -1 >out.txt) || rc=$?
+  [ "$rc" -eq 0 ] && [ "$(cat out.txt)" = 0,0 ] || fail "export of a large file gave code $rc: $(cat err.txt)"
   rm HUGE.DAT
 fi
 timeout 20 "$bin" import - ZERO </dev/zero 2>err.txt && fail "import of /dev/zero succeeded"
-grep -q 'a line longer than' err.txt || fail "import of /dev/zero said: $(cat err.txt)"
+grep -q 'is not text' err.txt || fail "import of /dev/zero said: $(cat err.txt)"
 # A stopped import removes its temporary file and ends by the signal.
 for sig in INT TERM HUP QUIT PIPE XCPU ALRM USR1 USR2 VTALRM PROF; do
   mkfifo feed

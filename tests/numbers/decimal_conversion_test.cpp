@@ -242,4 +242,34 @@ TEST(DecimalConversion, TextReadsBackAsTheSameBits) {
     }
 }
 
+// Positional from 10^-5 to 10^20, scientific beyond, and always the same
+// digits, so it reads back as the same bits.
+TEST(DecimalConversion, WrittenTextIsPositionalInTheUsualRange) {
+    const struct {
+        const char* number;
+        const char* written;
+    } cases[] = {
+        {"700", "700"}, {"260", "260"}, {"0.03", "0.03"}, {"-1.5", "-1.5"}, {"1e-5", "0.00001"},
+        {"-1.25e-5", "-0.0000125"}, {"1e-6", "1e-06"}, {"1e20", "100000000000000000000"},
+        {"1.5e21", "1.5e+21"}, {"123456.75", "123456.75"}, {"0", "0"}, {"inf", "inf"}, {"nan", "nan"},
+        {"12345678901234567890", "12345678901234567890"},
+    };
+    for (const auto& c : cases) {
+        const ExtendedBits bits = convert(c.number);
+        const std::string text = extendedToWrittenDecimal(bits);
+        EXPECT_EQ(text, c.written) << c.number;
+        const ExtendedBits back = convert(text);
+        EXPECT_EQ(back.significand, bits.significand) << text;
+        EXPECT_EQ(back.signExponent, bits.signExponent) << text;
+    }
+    EXPECT_EQ(extendedToWrittenDecimal(bitsOf(0x4000, 0x4000000000000000ull)), "raw(4000:4000000000000000)");
+    std::mt19937_64 random(11);
+    for (int n = 0; n < 400; ++n) {
+        const ExtendedBits p = bitsOf(uint16_t(0x3FC0 + random() % 0x80), random() | 0x8000000000000000ull);
+        const ExtendedBits back = convert(extendedToWrittenDecimal(p));
+        ASSERT_EQ(back.significand, p.significand) << extendedToWrittenDecimal(p);
+        ASSERT_EQ(back.signExponent, p.signExponent) << extendedToWrittenDecimal(p);
+    }
+}
+
 }  // namespace

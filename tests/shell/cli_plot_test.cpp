@@ -52,6 +52,8 @@ size_t countOf(const std::string& s, const std::string& part) {
     return n;
 }
 
+using Strings = std::vector<std::string>;
+
 class CliPlot : public CliDataFileTest {
 protected:
     void SetUp() override {
@@ -63,7 +65,7 @@ protected:
 TEST_F(CliPlot, PngIsTheFramebufferTheGraphScreenShowsFirst) {
     for (const char* key : {"1", "5", "6", "E", "G"}) {
         SCOPED_TRACE(key);
-        CliResult r = runCli({"plot", "T.DAT", key, "-o", "plot.png"});
+        CliResult r = runCli({"plot", "T.DAT", key, "-o", "plot.png", "--as-screen"});
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, "");
         HeadlessSession s(std::string("\"") + key + "\" \"Q\" \"M\"");
@@ -86,7 +88,52 @@ TEST_F(CliPlot, SvgIsWellFormedAndHoldsTheCurveAsAPath) {
     EXPECT_GE(countOf(svg.substr(start, svg.find(curve) - start), " L"), 150u);
     EXPECT_EQ(countOf(svg, "<circle"), 6u);
     EXPECT_NE(svg.find(">Linear Fit</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">PRESS H FOR HOTKEYS</text>"), std::string::npos);
+    // The screen's hint only where the picture is asked for as the screen shows it.
+    EXPECT_EQ(svg.find("PRESS H FOR HOTKEYS"), std::string::npos);
+    ASSERT_EQ(runCli({"plot", "T.DAT", "1", "-o", "screen.svg", "--as-screen"}).code, 0);
+    EXPECT_NE(readBytes("screen.svg").find(">PRESS H FOR HOTKEYS</text>"), std::string::npos);
+}
+
+// Data far from the origin: the screen's first view shows them bunched in
+// a corner, the data's own view spread over the picture; --size sets its pixels.
+TEST_F(CliPlot, TheDataViewFramesTheDataAtTheSizeAsked) {
+    writeText("far.csv", "x,y\n1000,5000.5\n1002,5003\n1004,5004.5\n1010,5010\n");
+    // How far apart the circles lie across and down, with 0 when one is off the picture.
+    const auto spread = [](const std::string& svg) {
+        double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
+        int count = 0;
+        for (size_t p = svg.find("<circle"); p != std::string::npos; p = svg.find("<circle", p + 1), ++count)
+            for (int k = 0; k < 2; ++k) {
+                const double v = std::stod(svg.substr(svg.find(k ? "cy=\"" : "cx=\"", p) + 4));
+                if (v < 0 || v >= (k ? 480 : 640)) return std::pair<double, double>(0, 0);
+                low[k] = std::min(low[k], v), high[k] = std::max(high[k], v);
+            }
+        if (count != 4) return std::pair<double, double>(0, 0);
+        return std::pair<double, double>(high[0] - low[0], high[1] - low[1]);
+    };
+    ASSERT_EQ(runCli({"plot", "far.csv", "1", "-o", "screen.svg"}).code, 0);
+    EXPECT_LT(spread(readBytes("screen.svg")).first, 20);
+    CliResult r = runCli({"plot", "far.csv", "1", "-o", "data.svg", "--view", "data", "--size", "320x240"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string svg = readBytes("data.svg");
+    EXPECT_EQ(xmlFault(svg), "");
+    EXPECT_GT(spread(svg).first, 400);
+    EXPECT_GT(spread(svg).second, 300);
+    EXPECT_NE(svg.find("width=\"320\" height=\"240\" viewBox=\"0 0 640 480\""), std::string::npos);
+    ASSERT_EQ(runCli({"plot", "far.csv", "1", "-o", "data.png", "--view", "data", "--size", "800x600"}).code, 0);
+    const std::string png = readBytes("data.png");
+    ASSERT_GT(png.size(), 24u);
+    const auto be32 = [&](size_t at) {
+        return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+               (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 800u);
+    EXPECT_EQ(be32(20), 600u);
+    for (const Strings& args : {Strings{"plot", "far.csv", "1", "-o", "a.png", "--size", "10x10"},
+                                Strings{"plot", "far.csv", "1", "-o", "a.png", "--size", "800"},
+                                Strings{"plot", "far.csv", "1", "-o", "a.png", "--view", "all"},
+                                Strings{"plot", "far.csv", "1", "-o", "a.png", "--view"}})
+        EXPECT_EQ(runCli(args).code, 2) << args.back();
 }
 
 TEST_F(CliPlot, AFailedWriteKeepsWhatWasThere) {

@@ -23,10 +23,11 @@ TEST(CliMessages, ControlBytesAndBrokenUtf8AreShownEscaped) {
 class CliOutput : public CliDataFileTest {};
 
 TEST_F(CliOutput, ALineOfTheInputIsQuotedEscaped) {
-    writeText("bad.csv", "1,2\n\x1B]0;owned\x07\x1B[2J\n");
-    CliResult r = runCli({"import", "bad.csv"});
+    writeText("bad.csv", "1,2\n3,\x1B]0;owned\x07\x1B[2J\n");
+    CliResult r = runCli({"import", "--strict", "bad.csv"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "tarquenel: bad.csv:2: not a pair of numbers: \\x1B]0;owned\\x07\\x1B[2J\n");
+    EXPECT_EQ(r.err, "tarquenel: bad.csv:2: no number in column 2: \\x1B]0;owned\\x07\\x1B[2J"
+                     " (--strict refuses such a row; without it, it is skipped)\n");
 }
 
 TEST_F(CliOutput, AnOutputThatCannotBeWrittenIsAnError) {
