@@ -362,7 +362,7 @@ Refinement refineFit(char key, const long double X[], const long double Y[], int
 const char* refineEndText(RefineEnd end) {
     switch (end) {
         case RefineEnd::Converged:          return "converged";
-        case RefineEnd::NotLeastSquares:    return "the polynomial is not a least-squares fit and is not refined";
+        case RefineEnd::NotLeastSquares:    return "the polynomial is not a least-squares fit";
         case RefineEnd::NoStart:            return "the linearised fit gives no finite coefficients to start from";
         case RefineEnd::NotEvaluable:       return "the curve cannot be evaluated at every data abscissa from the linearised start";
         case RefineEnd::DerivativeOverflow: return "a derivative of the curve overflows the extended range";

@@ -21,9 +21,9 @@
 const char* CliUsage =
     "       tarquenel import DATA.csv [NAME] [--force]   (DATA.csv as - reads standard input)\n"
     "       tarquenel export NAME.DAT\n"
-    "       tarquenel fit NAME.DAT MODEL [--stats] [--json]\n"
-    "       tarquenel rank NAME.DAT [--by r|se|r2|aicc] [--json]\n"
-    "       tarquenel plot NAME.DAT MODEL -o FILE.png|FILE.svg\n"
+    "       tarquenel fit NAME.DAT MODEL [--stats] [--refine] [--json]\n"
+    "       tarquenel rank NAME.DAT [--by r|se|r2|aicc] [--refine] [--json]\n"
+    "       tarquenel plot NAME.DAT MODEL [--refine] -o FILE.png|FILE.svg\n"
     "\n"
     "  import   read pairs of numbers from a text file into NAME.DAT\n"
     "  export   print the pairs of a data file as x,y lines\n"
@@ -32,7 +32,8 @@ const char* CliUsage =
     "           --stats adds standard errors, 95% intervals, R-squared, RMSE, AICc\n"
     "  rank     rank the models by correlation coefficient (r) or standard error (se),\n"
     "           or all sixteen by R-squared (r2) or AICc (aicc) in the data's units\n"
-    "  plot     draw the model's graph as the graph screen shows it first\n";
+    "  plot     draw the model's graph as the graph screen shows it first\n"
+    "  --refine least squares in the data's own units, started from the fit above\n";
 
 namespace {
 struct Command {

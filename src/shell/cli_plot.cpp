@@ -7,6 +7,7 @@
 #include "pictures/png_writer.h"
 #include "pictures/svg_writer.h"
 #include "shell/cli.h"
+#include "shell/cli_refine.h"
 
 namespace {
 bool endsWith(const std::string& s, const char* ending) {
@@ -17,11 +18,14 @@ bool endsWith(const std::string& s, const char* ending) {
 
 int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     std::string output;
+    bool refine = false;
     std::vector<std::string> words;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "-o" || args[i] == "--output") {
             if (i + 1 >= args.size()) return cliUsageError(io, "%s needs a file name", args[i].c_str());
             output = args[++i];
+        } else if (args[i] == "--refine") {
+            refine = true;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             return cliUsageError(io, "unknown option '%s'", args[i].c_str());
         } else {
@@ -35,10 +39,12 @@ int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     if (!key) return cliUsageError(io, "unknown model '%s' (models are 1..9 and A..G)", words[1].c_str());
     const std::string file = resolveDataFile(words[0]);
     if (!loadForModel(file, key, io)) return CliBadData;
+    if (refine && !fixRefinedCurve(file, key, io)) return CliBadData;
 
     GraphView view;
     startRecording();
     drawFirstGraphFrame(key, view);
+    releaseRefinedCurve();
     const std::vector<GraphicsCall> calls = stopRecording();
     // Drawn whole in memory, then put in place: a failed write keeps what was there.
     std::string bytes, error;
