@@ -39,6 +39,8 @@ struct Point {
 
 enum class Evaluation { Ok, BadValue, BadDerivative };
 
+// Nothing is summed across the call of the curve beyond SSres: the call
+// leaves no x87 register alive, so every running sum would go to memory.
 Evaluation evaluate(const Problem& pr, Point& pt) {
     Real ss = 0;
     bool derivativesFinite = true;
@@ -58,50 +60,72 @@ Evaluation evaluate(const Problem& pr, Point& pt) {
     return derivativesFinite ? Evaluation::Ok : Evaluation::BadDerivative;
 }
 
-// Householder QR of J: R (upper) and the first p entries of Q'r.
+// Householder QR of J: R (upper) and the first p entries of Q'r; with the
+// gradient J'r and the column norms on the way.
 struct Factors {
     Real R[MaxP][MaxP] = {};
     Real qtr[MaxP] = {};
     Real columnNorm[MaxP] = {};
+    Real gradient[MaxP] = {};
 };
 
-void factorize(const Problem& pr, const Point& pt, Factors& f) {
-    static thread_local Real a[MaxP][MaxFitPairs + 1], b[MaxFitPairs + 1];
-    const int n = pr.n, p = pr.p;
-    for (int i = 1; i <= n; ++i) b[i] = pt.r[i];
-    for (int j = 0; j < p; ++j) {
-        Real s = 0;
-        for (int i = 1; i <= n; ++i) {
-            a[j][i] = pt.J[j][i];
-            s += a[j][i] * a[j][i];
+// The reflections run on the columns of J with r beside them as column p.
+// A reflection needs only the sums of products of its own column with the
+// others (over the rows from its top down); each sum is one plain loop that
+// the processor keeps in a register, and the first reflection reads J and r
+// where they are.
+Real sumOfProducts(const Real* u, const Real* v, int from, int n) {
+    Real sum = 0;
+    for (int i = from; i <= n; ++i) sum += u[i] * v[i];
+    return sum;
+}
+
+// p is a template argument so that the loops over columns unroll.
+template <int p>
+void factorizeFixed(const Problem& pr, const Point& pt, Factors& f) {
+    static thread_local Real a[MaxP + 1][MaxFitPairs + 1];
+    const int n = pr.n;
+    const Real* col[MaxP + 1];
+    for (int j = 0; j < p; ++j) col[j] = pt.J[j];
+    col[p] = pt.r;
+    // The column norms and the gradient J'r, in one pass.
+    Real norm2[p] = {}, gradient[p] = {};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 0; j < p; ++j) {
+            norm2[j] += col[j][i] * col[j][i];
+            gradient[j] += col[j][i] * col[p][i];
         }
-        f.columnNorm[j] = sqrtl(s);
+    for (int j = 0; j < p; ++j) {
+        f.columnNorm[j] = sqrtl(norm2[j]);
+        f.gradient[j] = gradient[j];
     }
     for (int k = 0; k < p; ++k) {
         const int top = k + 1;
-        Real norm = 0;
-        for (int i = top; i <= n; ++i) norm += a[k][i] * a[k][i];
-        norm = sqrtl(norm);
-        const Real alpha = a[k][top] > 0 ? -norm : norm;
-        if (norm > 0) {
-            // v = x - alpha·e1, applied as I - 2vv'/(v'v) with v'v = 2 norm (norm + |x1|).
-            a[k][top] -= alpha;
-            const Real vv = -alpha * a[k][top];
-            for (int j = k + 1; j < p; ++j) {
-                Real s = 0;
-                for (int i = top; i <= n; ++i) s += a[k][i] * a[j][i];
-                s /= vv;
-                for (int i = top; i <= n; ++i) a[j][i] -= s * a[k][i];
-            }
-            Real s = 0;
-            for (int i = top; i <= n; ++i) s += a[k][i] * b[i];
-            s /= vv;
-            for (int i = top; i <= n; ++i) b[i] -= s * a[k][i];
+        const Real norm = sqrtl(k == 0 ? norm2[0] : sumOfProducts(col[k], col[k], top, n));
+        const Real alpha = col[k][top] > 0 ? -norm : norm;
+        const Real vTop = col[k][top] - alpha;
+        // v = a_k - alpha·e_top; v'v = -alpha·vTop; s_j = v'a_j / v'v.
+        const Real vv = -alpha * vTop;
+        Real sj[MaxP + 1] = {};
+        for (int j = k + 1; j <= p; ++j) {
+            const Real dot = k == 0 && j == p ? f.gradient[0] : sumOfProducts(col[k], col[j], top, n);
+            sj[j] = vv != 0 ? (dot - alpha * col[j][top]) / vv : 0;
         }
         f.R[k][k] = alpha;
-        for (int j = k + 1; j < p; ++j) f.R[k][j] = a[j][top];
-        f.qtr[k] = b[top];
+        for (int j = k + 1; j < p; ++j) f.R[k][j] = col[j][top] - sj[j] * vTop;
+        f.qtr[k] = col[p][top] - sj[p] * vTop;
+        if (k + 1 == p) break;
+        for (int j = k + 1; j <= p; ++j) {
+            for (int i = top + 1; i <= n; ++i) a[j][i] = col[j][i] - sj[j] * col[k][i];
+            col[j] = a[j];
+        }
     }
+}
+
+void factorize(const Problem& pr, const Point& pt, Factors& f) {
+    if (pr.p == 1) factorizeFixed<1>(pr, pt, f);
+    else if (pr.p == 2) factorizeFixed<2>(pr, pt, f);
+    else factorizeFixed<3>(pr, pt, f);
 }
 
 // The damped step: least squares of [R; sqrt(lambda)·D] delta = [Q'r; 0],
@@ -160,13 +184,10 @@ bool singular(const Factors& f, int p, int n) {
     return false;
 }
 
-bool stationary(const Problem& pr, const Point& pt, const Factors& f) {
+bool stationary(const Factors& f, const Point& pt, int p) {
     const Real rNorm = sqrtl(pt.ss);
-    for (int j = 0; j < pr.p; ++j) {
-        Real g = 0;
-        for (int i = 1; i <= pr.n; ++i) g += pt.J[j][i] * pt.r[i];
-        if (fabsl(g) > GradientTolerance * f.columnNorm[j] * rNorm) return false;
-    }
+    for (int j = 0; j < p; ++j)
+        if (fabsl(f.gradient[j]) > GradientTolerance * f.columnNorm[j] * rNorm) return false;
     return true;
 }
 
@@ -205,7 +226,7 @@ RefineEnd solve(const Problem& pr, Point& at, int cap, const char*& criterion, i
         factorize(pr, at, f);
         if (singular(f, p, pr.n)) return iterations == 0 ? RefineEnd::Singular : RefineEnd::SingularOnTheWay;
         for (int j = 0; j < p; ++j) D[j] = fmaxl(D[j], f.columnNorm[j]);
-        if (stationary(pr, at, f)) {
+        if (stationary(f, at, p)) {
             criterion = "the gradient of SSres vanishes";
             return RefineEnd::Converged;
         }

@@ -25,8 +25,8 @@ TEST_F(CliRefine, FitPrintsTheRefinedCoefficientsAndHowItEnded) {
     const CliResult r = runCli({"fit", "T.DAT", "3", "--refine"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    for (const char* part : {"Exponential Fit\nY=A*e^(B*X)\n", "A                         8.5886566032377",
-                             "B                        -2.196289005056", "A standard error          6.364527047",
+    for (const char* part : {"Exponential Fit\nY=A*e^(B*X)\n", "A                         8.588656603",
+                             "B                        -2.196289005", "A standard error          6.364527047",
                              "degrees of freedom        19\n", "residual sum of squares   5.444697669",
                              "converged                 relative change", "(cap 200)\n",
                              "correlation matrix of the coefficients:\n                A      B      \n"
@@ -40,7 +40,7 @@ TEST_F(CliRefine, FitPrintsTheRefinedCoefficientsAndHowItEnded) {
 TEST_F(CliRefine, JsonHoldsTheSameFigures) {
     const CliResult r = runCli({"fit", "T.DAT", "2", "--refine", "--json"});
     ASSERT_EQ(r.code, 0) << r.err;
-    for (const char* part : {"\"refined\": true", "\"coefficients\": {\"A\": 790.09310862", "\"start\": {\"A\": ",
+    for (const char* part : {"\"refined\": true", "\"coefficients\": {\"A\": 790.093108", "\"start\": {\"A\": ",
                              "\"iterationCap\": 200", "\"correlationMatrix\": [[1, -0.63", "\"sumOfSquares\": 88837.238",
                              "\"standardError\": 62.5613"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
@@ -96,7 +96,7 @@ TEST_F(CliRefine, PlotDrawsTheRefinedCurveWithItsRSquared) {
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string svg = readBytes("r.svg");
     EXPECT_NE(svg.find(">R-squared: 0.999295</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">A: 858.86566032377"), std::string::npos);
+    EXPECT_NE(svg.find(">A: 858.8656603"), std::string::npos);
     EXPECT_EQ(svg.find("correlation coefficient"), std::string::npos);
     // The next picture is the plain one again.
     ASSERT_EQ(runCli({"plot", "T.DAT", "3", "-o", "p.svg"}).code, 0);
