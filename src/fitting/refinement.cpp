@@ -88,13 +88,19 @@ void factorizeFixed(const Problem& pr, const Point& pt, Factors& f) {
     const Real* col[MaxP + 1];
     for (int j = 0; j < p; ++j) col[j] = pt.J[j];
     col[p] = pt.r;
-    // The column norms and the gradient J'r, in one pass.
+    // The column norms and the gradient J'r, a column at a time: the x87
+    // stack holds eight numbers, too few for six running sums.
     Real norm2[p] = {}, gradient[p] = {};
-    for (int i = 1; i <= n; ++i)
-        for (int j = 0; j < p; ++j) {
-            norm2[j] += col[j][i] * col[j][i];
-            gradient[j] += col[j][i] * col[p][i];
+    for (int j = 0; j < p; ++j) {
+        Real squares = 0, products = 0;
+        const Real* c = col[j];
+        for (int i = 1; i <= n; ++i) {
+            squares += c[i] * c[i];
+            products += c[i] * col[p][i];
         }
+        norm2[j] = squares;
+        gradient[j] = products;
+    }
     for (int j = 0; j < p; ++j) {
         f.columnNorm[j] = sqrtl(norm2[j]);
         f.gradient[j] = gradient[j];

@@ -77,9 +77,12 @@ TEST_F(CliRefine, AFailedRefinementPrintsNoResult) {
 TEST_F(CliRefine, RankListsTheFailuresAfterTheRanked) {
     const CliResult r = runCli({"rank", "T.DAT", "--by", "aicc", "--refine"});
     ASSERT_EQ(r.code, 0) << r.err;
-    // The exponential and its twin A·B^x reach the same minimum; catalogue order keeps them.
-    EXPECT_EQ(r.out.find("Exponential Fit            7.30277562"), 0u) << r.out;
-    EXPECT_LT(r.out.find("Modified Power Fit"), r.out.find("Super Geometric Fit"));
+    // The exponential and its twin A·B^x reach the same minimum (which comes
+    // first is up to the last bits) ahead of the rest.
+    const size_t exponential = r.out.find("Exponential Fit            7.30277562");
+    const size_t twin = r.out.find("Modified Power Fit         7.30277562");
+    EXPECT_TRUE((exponential == 0 && twin == 53) || (twin == 0 && exponential == 53)) << r.out;
+    EXPECT_LT(twin, r.out.find("Super Geometric Fit"));
     const size_t firstFailure = r.out.find("not refined");
     EXPECT_GT(firstFailure, r.out.find("Reciprocal Hyperbolic Fit"));
     EXPECT_NE(r.out.find("Polynomial Fit             not refined: the polynomial", firstFailure - 30),
