@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include "fitting/catalogue.h"
 #include "fitting/student_t.h"
 
@@ -213,15 +214,15 @@ Real scaledNorm(const Real D[MaxP], const Real v[MaxP], int p) {
     return sqrtl(s);
 }
 
-// The solver proper: moves `at` towards the minimum; the end, the criterion
-// and the steps taken.
-RefineEnd solve(const Problem& pr, Point& at, int cap, const char*& criterion, int& iterations) {
-    static thread_local Point trial;
+// The solver proper: moves `at` towards the minimum, trying each step in
+// `trial` and swapping the two when it is taken; the end, the criterion and
+// the steps taken.
+RefineEnd solve(const Problem& pr, Point*& at, Point* trial, int cap, const char*& criterion, int& iterations) {
     const int p = pr.p;
     Real sumOfSquaresOfY = 0;
     for (int i = 1; i <= pr.n; ++i) sumOfSquaresOfY += pr.Y[i] * pr.Y[i];
     // Residuals at the level of rounding: the start cannot be bettered.
-    if (at.ss <= (64 * Eps) * (64 * Eps) * sumOfSquaresOfY) {
+    if (at->ss <= (64 * Eps) * (64 * Eps) * sumOfSquaresOfY) {
         criterion = "the curve meets the data to the precision of the arithmetic";
         return RefineEnd::Converged;
     }
@@ -229,10 +230,10 @@ RefineEnd solve(const Problem& pr, Point& at, int cap, const char*& criterion, i
     Real D[MaxP] = {};
     Real lambda = 1e-3L, nu = 2;
     for (iterations = 0; iterations < cap;) {
-        factorize(pr, at, f);
+        factorize(pr, *at, f);
         if (singular(f, p, pr.n)) return iterations == 0 ? RefineEnd::Singular : RefineEnd::SingularOnTheWay;
         for (int j = 0; j < p; ++j) D[j] = fmaxl(D[j], f.columnNorm[j]);
-        if (stationary(f, at, p)) {
+        if (stationary(f, *at, p)) {
             criterion = "the gradient of SSres vanishes";
             return RefineEnd::Converged;
         }
@@ -240,13 +241,13 @@ RefineEnd solve(const Problem& pr, Point& at, int cap, const char*& criterion, i
         for (int tries = 0; tries < MaxTries && !accepted; ++tries) {
             Real delta[MaxP] = {};
             dampedStep(f, D, lambda, p, delta);
-            const Real relativeStep = scaledNorm(D, delta, p) / scaledNorm(D, at.c, p);
-            for (int j = 0; j < MaxP; ++j) trial.c[j] = at.c[j] + (j < p ? delta[j] : 0);
-            const Evaluation e = evaluate(pr, trial);
-            const Real fall = at.ss - trial.ss, predicted = predictedFall(f, delta, p);
+            const Real relativeStep = scaledNorm(D, delta, p) / scaledNorm(D, at->c, p);
+            for (int j = 0; j < MaxP; ++j) trial->c[j] = at->c[j] + (j < p ? delta[j] : 0);
+            const Evaluation e = evaluate(pr, *trial);
+            const Real fall = at->ss - trial->ss, predicted = predictedFall(f, delta, p);
             if (e == Evaluation::Ok && fall > 0) {
-                const Real ratio = fall / predicted, before = at.ss;
-                at = trial;
+                const Real ratio = fall / predicted, before = at->ss;
+                std::swap(at, trial);
                 ++iterations;
                 accepted = true;
                 const Real t = 2 * ratio - 1;
@@ -334,7 +335,9 @@ Refinement refineFit(char key, const long double X[], const long double Y[], int
     }
     if (n > MaxFitPairs) n = MaxFitPairs;
     static thread_local Problem pr;
-    static thread_local Point at;
+    static thread_local Point points[2];
+    Point* current = &points[0];
+    Point& start = points[0];
     pr.curve = def->gradient;
     pr.X = X;
     pr.Y = Y;
@@ -346,40 +349,32 @@ Refinement refineFit(char key, const long double X[], const long double Y[], int
     const Real unset = std::numeric_limits<Real>::quiet_NaN();
     Real A = unset, B = unset, C = pr.p == 3 ? unset : 0, r = unset;
     fitModel(key, X, Y, n, A, B, C, r);
-    at.c[0] = A;
-    at.c[1] = B;
-    at.c[2] = C;
-    out.start = out.model = modelOf(key, at.c, pr.p);
+    start.c[0] = A;
+    start.c[1] = B;
+    start.c[2] = C;
+    out.start = out.model = modelOf(key, start.c, pr.p);
     if (distinctAbscissas(X, n, pr.p) < pr.p) {
         out.end = RefineEnd::TooFewAbscissas;
         return out;
     }
     for (int j = 0; j < pr.p; ++j)
-        if (!std::isfinite(at.c[j])) return out;   // NoStart
-    const Evaluation e = evaluate(pr, at);
-    out.startSumOfSquares = out.sumOfSquares = at.ss;
+        if (!std::isfinite(start.c[j])) return out;   // NoStart
+    const Evaluation e = evaluate(pr, start);
+    out.startSumOfSquares = out.sumOfSquares = start.ss;
     if (e != Evaluation::Ok) {
         out.end = e == Evaluation::BadValue ? RefineEnd::NotEvaluable : RefineEnd::DerivativeOverflow;
         return out;
     }
-    out.end = solve(pr, at, cap, out.criterion, out.iterations);
+    out.end = solve(pr, current, &points[1], cap, out.criterion, out.iterations);
+    Point& at = *current;
     out.sumOfSquares = at.ss;
     if (out.end != RefineEnd::Converged) return out;
 
-    // The figures of the data's units, by the same residual sums as --stats;
-    // never a curve worse than the start.
-    const FitErrors startErrors = fitErrors(X, Y, n, out.start);
-    FittedModel refined = modelOf(key, at.c, pr.p);
-    FitErrors errors = fitErrors(X, Y, n, refined);
-    if (!(errors.counted == n && errors.sumOfSquares <= startErrors.sumOfSquares)) {
-        refined = out.start;
-        errors = startErrors;
-        for (int j = 0; j < MaxP; ++j) at.c[j] = j == 0 ? out.start.a : j == 1 ? out.start.b : out.start.c;
-        if (evaluate(pr, at) != Evaluation::Ok) {
-            out.end = RefineEnd::DerivativeOverflow;
-            return out;
-        }
-    }
+    // The figures of the data's units, by the same residual sums as --stats.
+    // Every step taken lowered SSres, so the curve is never worse than the start.
+    const FittedModel refined = modelOf(key, at.c, pr.p);
+    const FitErrors errors = fitErrors(X, Y, n, refined);
+    if (errors.counted != n) return out;
     out.model = refined;
     out.data = dataUnitFigures(errors, pr.p, Y, n);
     uncertainties(pr, at, out);

@@ -117,6 +117,10 @@ TEST(Refinement, EndsWithoutAResult) {
     // Two distinct abscissas cannot fix a parabola.
     const FitPairs two = pairsOf({{1, 2}, {1, 3}, {2, 5}, {2, 4}});
     EXPECT_EQ(refineFit('5', two.x, two.y, two.n).end, RefineEnd::TooFewAbscissas);
+    // The linearised line through (x, 1/y) crosses zero at x = 2 exactly:
+    // the start has its pole on two of the pairs.
+    const FitPairs onPole = pairsOf({{1, -1}, {3, 1}, {2, 5}, {2, -5}});
+    EXPECT_EQ(refineFit('G', onPole.x, onPole.y, onPole.n).end, RefineEnd::NotEvaluable);
     // The linearised reciprocal line has its pole among the decay's
     // abscissas, and no step crosses a pole: the minimum is out of reach.
     const Refinement pole = refineFit('G', d.x, d.y, d.n);
