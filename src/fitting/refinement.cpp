@@ -313,6 +313,7 @@ void uncertainties(const Problem& pr, const Point& at, Refinement& out) {
     for (int j = 0; j < p; ++j)
         for (int k = 0; k < p; ++k)
             out.correlation[j][k] = j == k ? 1 : cov[j][k] / sqrtl(cov[j][j] * cov[k][k]);
+    out.correlationDefined = true;
 }
 
 FittedModel modelOf(char key, const Real c[MaxP], int p) {

@@ -40,6 +40,7 @@ struct Refinement {
     CoefficientUncertainty coefficients[3];   // s²(J'J)^-1 with s² = SSres / (n - p)
     Figure tQuantile;                  // t(0.975) on n - p degrees of freedom
     long double correlation[3][3] = {};
+    bool correlationDefined = false;   // false with no degrees of freedom left
     DataUnitFigures data;              // of the refined curve
 };
 

@@ -60,6 +60,11 @@ void printText(const CliStreams& io, const ModelDef& m, const Refinement& r, int
     line(io, "linearised fit's SSres", {r.startSumOfSquares, true});
     std::fprintf(io.out, "%-26s%s\n", "converged", r.criterion);
     std::fprintf(io.out, "%-26s%d (cap %d)\n", "iterations", r.iterations, RefineIterationCap);
+    if (!r.correlationDefined) {
+        std::fprintf(io.out, "correlation matrix of the coefficients: undefined (no degrees of freedom left)\n");
+        std::fprintf(io.out, "%-26s%d\n", "pairs", pairs);
+        return;
+    }
     // As gnuplot prints it: the lower triangle, three decimals.
     std::fprintf(io.out, "correlation matrix of the coefficients:\n%-16s", "");
     for (int j = 0; j < p; ++j) std::fprintf(io.out, "%-7s", Letters[j]);
@@ -95,13 +100,19 @@ void printJson(const CliStreams& io, const std::string& file, const ModelDef& m,
                 jsonFigure(u.standardError) + ", \"lower\": " + jsonFigure(u.lower) + ", \"upper\": " +
                 jsonFigure(u.upper) + "}";
     }
-    json += "}, \"correlationMatrix\": [";
-    for (int j = 0; j < p; ++j) {
-        json += j ? ", [" : "[";
-        for (int k = 0; k < p; ++k) json += std::string(k ? ", " : "") + jsonNumber(r.correlation[j][k]);
+    json += "}, \"correlationMatrix\": ";
+    if (r.correlationDefined) {
+        json += "[";
+        for (int j = 0; j < p; ++j) {
+            json += j ? ", [" : "[";
+            for (int k = 0; k < p; ++k) json += std::string(k ? ", " : "") + jsonNumber(r.correlation[j][k]);
+            json += "]";
+        }
         json += "]";
+    } else {
+        json += "null";
     }
-    std::fprintf(io.out, "%s], %s}}\n", json.c_str(), dataUnitJson(r.data).c_str());
+    std::fprintf(io.out, "%s, %s}}\n", json.c_str(), dataUnitJson(r.data).c_str());
 }
 
 }  // namespace
