@@ -74,6 +74,18 @@ TEST_F(CliRefine, AFailedRefinementPrintsNoResult) {
     EXPECT_NE(two.err.find("fewer distinct abscissas than coefficients"), std::string::npos) << two.err;
 }
 
+// Two pairs fix a power law exactly: a result, but nothing to gauge it by.
+TEST_F(CliRefine, NoDegreesOfFreedomLeaveTheUncertaintiesUndefined) {
+    writeText("two.csv", "1,2\n2,3.9\n");
+    ASSERT_EQ(runCli({"import", "two.csv", "TWO"}).code, 0);
+    const CliResult r = runCli({"fit", "TWO.DAT", "2", "--refine"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("A standard error          undefined\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("correlation matrix of the coefficients: undefined"), std::string::npos) << r.out;
+    const CliResult json = runCli({"fit", "TWO.DAT", "2", "--refine", "--json"});
+    EXPECT_NE(json.out.find("\"correlationMatrix\": null"), std::string::npos) << json.out;
+}
+
 TEST_F(CliRefine, RankListsTheFailuresAfterTheRanked) {
     const CliResult r = runCli({"rank", "T.DAT", "--by", "aicc", "--refine"});
     ASSERT_EQ(r.code, 0) << r.err;
