@@ -53,7 +53,8 @@ Evaluation evaluate(const Problem& pr, Point& pt) {
         ss += pt.r[i] * pt.r[i];
         for (int j = 0; j < pr.p; ++j) {
             pt.J[j][i] = d[j];
-            derivativesFinite = derivativesFinite && std::isfinite(d[j]);
+            // The factors square it: a square beyond the range is an overflow too.
+            derivativesFinite = derivativesFinite && std::isfinite(d[j] * d[j]);
         }
     }
     if (!std::isfinite(ss)) return Evaluation::BadValue;

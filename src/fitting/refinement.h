@@ -20,7 +20,7 @@ enum class RefineEnd : uint8_t {
     NotLeastSquares,     // the polynomial
     NoStart,             // the linearised fit gives no finite coefficients
     NotEvaluable,        // the curve cannot be computed at the start
-    DerivativeOverflow,  // a derivative is not finite at the current point
+    DerivativeOverflow,  // a derivative (or its square) is not finite at the start
     TooFewAbscissas,     // fewer distinct abscissas than coefficients
     Singular,            // J'J singular: the data do not fix every coefficient
     SingularOnTheWay,    // J'J became singular at a later point: usually a pole among the data

@@ -117,6 +117,10 @@ TEST(Refinement, EndsWithoutAResult) {
     // Two distinct abscissas cannot fix a parabola.
     const FitPairs two = pairsOf({{1, 2}, {1, 3}, {2, 5}, {2, 4}});
     EXPECT_EQ(refineFit('5', two.x, two.y, two.n).end, RefineEnd::TooFewAbscissas);
+    // Curve values near 1e2000 at abscissas near 1e1000: the derivative by
+    // B, f·x, is near 1e3000, and its square leaves the extended range.
+    const FitPairs huge = pairsOf({{1e1000L, 1e2000L}, {2e1000L, 3e2000L}, {3e1000L, 4e2000L}});
+    EXPECT_EQ(refineFit('3', huge.x, huge.y, huge.n).end, RefineEnd::DerivativeOverflow);
     // The linearised line through (x, 1/y) crosses zero at x = 2 exactly:
     // the start has its pole on two of the pairs.
     const FitPairs onPole = pairsOf({{1, -1}, {3, 1}, {2, 5}, {2, -5}});
