@@ -1,5 +1,4 @@
 #include "shell/cli_refine.h"
-#include <cmath>
 #include "fitting/best_fit_ranking.h"
 #include "fitting/catalogue.h"
 #include "fitting/refinement.h"
@@ -23,7 +22,8 @@ const char* reasonOf(const Refinement& r) {
 }
 
 // A refinement without a result: the reason, and for a run stopped at its
-// cap how far SSres fell, on the error stream only.
+// cap how far SSres fell (four digits, past the sign's column), on the
+// error stream only.
 int refused(const std::string& file, char key, const Refinement& r, const CliStreams& io) {
     const char* title = findModel(key)->graphTitle;
     if (r.end == RefineEnd::IterationCap)
