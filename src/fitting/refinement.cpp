@@ -123,6 +123,27 @@ void factorizeFixed(const Problem& pr, const Point& pt, Factors& f) {
         for (int j = k + 1; j < p; ++j) f.R[k][j] = col[j][top] - sj[j] * vTop;
         f.qtr[k] = col[p][top] - sj[p] * vTop;
         if (k + 1 == p) break;
+        if (k + 2 == p) {
+            // The last reflection needs two sums of the columns reflected
+            // here, its own and r: taken on the fly, nothing stored.
+            const int last = k + 1, lastTop = top + 1;
+            const Real *u0 = col[last], *w0 = col[p], *v = col[k];
+            const Real su = sj[last], sw = sj[p];
+            Real uu = 0, uw = 0;
+            for (int i = lastTop; i <= n; ++i) {
+                const Real u = u0[i] - su * v[i], w = w0[i] - sw * v[i];
+                uu += u * u;
+                uw += u * w;
+            }
+            const Real uTop = u0[lastTop] - su * v[lastTop], wTop = w0[lastTop] - sw * v[lastTop];
+            const Real lastNorm = sqrtl(uu);
+            const Real lastAlpha = uTop > 0 ? -lastNorm : lastNorm;
+            const Real lastVTop = uTop - lastAlpha, lastVV = -lastAlpha * lastVTop;
+            const Real sr = lastVV != 0 ? (uw - lastAlpha * wTop) / lastVV : 0;
+            f.R[last][last] = lastAlpha;
+            f.qtr[last] = wTop - sr * lastVTop;
+            break;
+        }
         for (int j = k + 1; j <= p; ++j) {
             for (int i = top + 1; i <= n; ++i) a[j][i] = col[j][i] - sj[j] * col[k][i];
             col[j] = a[j];

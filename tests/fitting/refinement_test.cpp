@@ -93,6 +93,12 @@ TEST(Refinement, CountsTheCoefficientsItMoves) {
     EXPECT_EQ(q.parameters, 3);
     // Already least squares in the data's units: the start is the minimum.
     EXPECT_TRUE(closeTo(q.data.sumOfSquares.value, q.startSumOfSquares, Precision{1e-15L, 0}));
+    // And its standard errors are the parabola's own, from the closed form.
+    const FitStatistics closed = fitStatistics('5', d.x, d.y, d.n);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_TRUE(closeTo(q.coefficients[j].standardError.value, closed.coefficients[j].standardError.value,
+                            Precision{1e-12L, 0})) << j;
+    EXPECT_TRUE(closeTo(q.model.c, closed.model.c, Precision{1e-15L, 0}));
 }
 
 TEST(Refinement, ExactDataStopAtOnce) {
