@@ -134,6 +134,10 @@ void rankModelsInDataUnits(const PairSet& data, DataUnitCriterion criterion, Dat
         e.name = m.rankingName ? m.rankingName : m.graphTitle;
         e.figures = s.data;
     }
+    sortDataUnitRanking(ranking, criterion);
+}
+
+void sortDataUnitRanking(DataUnitRanking& ranking, DataUnitCriterion criterion) {
     // A stable bubble sort, as the ranking screen's.
     const bool largestFirst = criterion == DataUnitCriterion::RSquared;
     auto outOfOrderFigures = [&](const Figure& a, const Figure& b) {

@@ -46,3 +46,5 @@ Figure criterionFigure(const DataUnitFigures& figures, DataUnitCriterion criteri
 // take part as in rankModels, the polynomial when no two abscissas are
 // equal. Empty below three pairs.
 void rankModelsInDataUnits(const PairSet& data, DataUnitCriterion criterion, DataUnitRanking& ranking);
+// That order on entries filled elsewhere (the refined fits).
+void sortDataUnitRanking(DataUnitRanking& ranking, DataUnitCriterion criterion);

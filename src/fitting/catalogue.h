@@ -74,6 +74,13 @@ enum class ValuePole : uint8_t {
     QuadraticRoots,     // x a real root of A + B·x + C·x^2; without one, x = pi
 };
 
+// The curve at x and its partial derivatives by the coefficients the
+// refinement moves (A, B, C in that order, as many as it moves), written to
+// d. lnX is ln x for the models that need X > 0 and is not read by the
+// others. The analytic forms keep the least squares in the data's units
+// free of difference steps.
+using CurveGradient = long double (*)(const long double c[3], long double x, long double lnX, long double d[3]);
+
 // Which coefficients the coefficient screen lists.
 enum class CoefficientLines : uint8_t {
     Empty,
@@ -113,6 +120,9 @@ struct ModelDef {
     FittedFormula calculated;
     bool asksPositiveX;
     CoefficientLines coefficientLines;
+    // The curve with its derivatives for the refinement; nullptr for the
+    // polynomial, which is no least-squares fit.
+    CurveGradient gradient;
 };
 
 extern const ModelDef ModelCatalogue[ModelCount];   // in menu order "1".."9", "A".."G"

@@ -83,7 +83,8 @@ void drawOverlay(const GraphView& v, char key, int maxX, int maxY) {
     }
     if (catalogued && !polynomial) {
         setTextStyle(SmallFont, HorizontalDirection, 4);
-        text(35, maxY - 20, "correlation coefficient: " + formatReal(v.correlation, 2, 6));
+        const bool fixed = FixedFit.active && FixedFit.modelKey == v.modelKey;
+        text(35, maxY - 20, (fixed ? FixedFit.figureLabel : "correlation coefficient: ") + formatReal(v.correlation, 2, 6));
     }
     if (v.showHints) {
         setColor(Green);

@@ -2,6 +2,8 @@
 #include "fitting/catalogue.h"
 #include "graph/curve_plotting.h"
 
+FixedCoefficients FixedFit;
+
 void fitCurrentModel(const long double X[], const long double Y[], GraphView& view,
                      long double xMin, long double xMax, long double scaleX, long double scaleY,
                      long double yMin, long double xStep, long double curveStartX) {
@@ -17,6 +19,12 @@ void fitCurrentModel(const long double X[], const long double Y[], GraphView& vi
                             scaleX, scaleY, yMin, xStep, view.alongXRange);
     } else {
         fitModel(key, X, Y, n, view.coefA, view.coefB, view.coefC, view.correlation);
+        if (FixedFit.active && FixedFit.modelKey == key) {
+            view.coefA = FixedFit.a;
+            view.coefB = FixedFit.b;
+            view.coefC = FixedFit.c;
+            view.correlation = FixedFit.shownFigure;
+        }
         CurveSlots s = modelSlots(key, view.coefA, view.coefB, view.coefC);
         if (s.family == 2)
             plotCurveFamily2(s.k, s.pole1, xMin, xMax, scaleX, scaleY, yMin, xStep);

@@ -6,3 +6,15 @@
 void fitCurrentModel(const long double X[], const long double Y[], GraphView& view,
                      long double xMin, long double xMax, long double scaleX, long double scaleY,
                      long double yMin, long double xStep, long double curveStartX);
+
+// Coefficients that stand in for the model's own fit in every frame drawn
+// while `active` (the command line's pictures of a refined fit), with the
+// figure shown in place of the correlation coefficient and its label.
+struct FixedCoefficients {
+    bool active = false;
+    char modelKey = 0;
+    long double a = 0, b = 0, c = 0;
+    long double shownFigure = 0;
+    const char* figureLabel = "";
+};
+extern FixedCoefficients FixedFit;

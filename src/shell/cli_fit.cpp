@@ -8,6 +8,7 @@
 #include "fitting/fit_statistics.h"
 #include "graph/graph_view.h"
 #include "shell/cli.h"
+#include "shell/cli_refine.h"
 #include "numbers/numbers.h"
 
 namespace {
@@ -84,7 +85,7 @@ std::string statsJson(const FitStatistics& s, const std::vector<Line>& coefficie
 }  // namespace
 
 int runFit(const std::vector<std::string>& args, const CliStreams& io) {
-    bool json = false, stats = false;
+    bool json = false, stats = false, refine = false;
     std::vector<std::string> words;
     TextOptions text;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -94,6 +95,7 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
         }
         if (args[i] == "--json") json = true;
         else if (args[i] == "--stats") stats = true;
+        else if (args[i] == "--refine") refine = true;
         else if (args[i].size() > 1 && args[i][0] == '-') return cliUsageError(io, "unknown option '%s'", args[i].c_str());
         else words.push_back(args[i]);
     }
@@ -102,6 +104,7 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     if (!key) return cliUsageError(io, "unknown model '%s' (models are %s)", words[1].c_str(), modelKeyList().c_str());
     const std::string file = resolveDataFile(words[0]);
     if (!loadForModel(file, key, io, text)) return CliBadData;
+    if (refine) return runRefinedFit(file, key, json, io);
 
     GraphView view;
     drawFirstGraphFrame(key, view);

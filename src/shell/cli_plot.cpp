@@ -8,6 +8,7 @@
 #include "pictures/png_writer.h"
 #include "pictures/svg_writer.h"
 #include "shell/cli.h"
+#include "shell/cli_refine.h"
 
 namespace {
 bool endsWith(const std::string& s, const char* ending) {
@@ -30,6 +31,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     std::string output;
+    bool refine = false;
     std::vector<std::string> words;
     // A report's picture: without the screen's hints unless asked.
     GraphPicture picture;
@@ -58,6 +60,8 @@ int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
         } else if (args[i] == "-o" || args[i] == "--output") {
             if (i + 1 >= args.size()) return cliUsageError(io, "%s needs a file name", args[i].c_str());
             output = args[++i];
+        } else if (args[i] == "--refine") {
+            refine = true;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             return cliUsageError(io, "unknown option '%s'", args[i].c_str());
         } else {
@@ -72,9 +76,12 @@ int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     const std::string file = resolveDataFile(words[0]);
     if (!loadForModel(file, key, io, text)) return CliBadData;
 
+    if (refine && !fixRefinedCurve(file, key, io)) return CliBadData;
+
     GraphView view;
     startRecording();
     drawFirstGraphFrame(key, view, picture);
+    releaseRefinedCurve();
     const std::vector<GraphicsCall> calls = stopRecording();
     // Drawn whole in memory, then put in place: a failed write keeps what was there.
     std::string bytes, error;

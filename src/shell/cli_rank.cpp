@@ -3,6 +3,7 @@
 #include <string>
 #include "fitting/best_fit_ranking.h"
 #include "shell/cli.h"
+#include "shell/cli_refine.h"
 #include "numbers/numbers.h"
 
 namespace {
@@ -48,7 +49,7 @@ void printDataUnitRanking(const CliStreams& io, const std::string& file, const D
 }  // namespace
 
 int runRank(const std::vector<std::string>& args, const CliStreams& io) {
-    bool json = false;
+    bool json = false, refine = false, byGiven = false;
     std::string by = "r";
     std::vector<std::string> words;
     TextOptions text;
@@ -59,8 +60,11 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
         }
         if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--refine") {
+            refine = true;
         } else if (args[i] == "--by" || args[i].rfind("--by=", 0) == 0) {
             by = args[i] == "--by" ? (i + 1 < args.size() ? args[++i] : "") : args[i].substr(5);
+            byGiven = true;
             if (by != "r" && by != "se" && by != "r2" && by != "aicc")
                 return cliUsageError(io, "--by takes r (correlation coefficient), se (standard error), "
                                          "r2 (R-squared) or aicc (AICc)");
@@ -71,11 +75,15 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
         }
     }
     if (words.size() != 1) return cliUsageError(io, "rank takes one data file");
+    if (refine && !byGiven) by = "r2";
+    if (refine && by != "r2" && by != "aicc")
+        return cliUsageError(io, "--refine ranks in the data's units: --by r2 or --by aicc");
     const std::string file = resolveDataFile(words[0]);
     if (!loadForCommand(file, io, text)) return CliBadData;
     if (DataSet.count < 3)
         return cliError(io, CliBadData, "%s: the ranking needs at least 3 pairs, the file has %d", file.c_str(),
                         DataSet.count);
+    if (refine) return runRefinedRank(file, by == "aicc", json, io);
     if (by == "r" || by == "se") {
         Ranking ranking;
         rankModels(DataSet, by == "se", ranking);

@@ -386,4 +386,35 @@ TEST(ModelCatalogue, ValueCalculationRefusesOutsideDomainAndOnPoles) {
     }
 }
 
+// Each model's derivatives for the refinement: the curve they come with is
+// the model's own fitted formula, and each partial derivative agrees with a
+// central difference of it (step h·|c|, error of order h², here 1e-12).
+TEST(Catalogue, RefinementDerivativesMatchTheCurve) {
+    const long double coefficients[3] = {1.7L, 0.35L, 0.02L};
+    for (const ModelDef& m : ModelCatalogue) {
+        SCOPED_TRACE(m.key);
+        if (m.kernel == Kernel::Polynomial) {
+            EXPECT_EQ(m.gradient, nullptr);
+            continue;
+        }
+        ASSERT_NE(m.gradient, nullptr);
+        const int p = (m.kernel == Kernel::Quadratic ? 3 : 2) - ((m.backTransform & BIsOne) ? 1 : 0);
+        for (long double x : {0.6L, 1.9L, 4.5L}) {
+            long double d[3] = {};
+            const long double f = m.gradient(coefficients, x, logl(x), d);
+            const long double b = (m.backTransform & BIsOne) ? 1 : coefficients[1];
+            EXPECT_TRUE(closeTo(f, m.fitted(coefficients[0], b, coefficients[2], x), Precision{1e-17L, 0})) << x;
+            for (int j = 0; j < p; ++j) {
+                const long double h = 1e-6L * fabsl(coefficients[j]);
+                long double up[3] = {coefficients[0], coefficients[1], coefficients[2]}, down[3], unused[3];
+                for (int k = 0; k < 3; ++k) down[k] = up[k];
+                up[j] += h;
+                down[j] -= h;
+                const long double difference = (m.gradient(up, x, logl(x), unused) - m.gradient(down, x, logl(x), unused)) / (2 * h);
+                EXPECT_TRUE(closeTo(d[j], difference, Precision{1e-9L, 1e-12L})) << "x " << static_cast<double>(x) << ", coefficient " << j;
+            }
+        }
+    }
+}
+
 }  // namespace
