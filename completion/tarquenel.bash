@@ -67,14 +67,17 @@ _tarquenel() {
 }
 
 # The options, read from --help so that new ones complete too: the
-# program's own (its option lines), or a subcommand's (its usage line).
+# program's own (its usage lines), or a subcommand's (its usage line and
+# the text options every subcommand takes).
 _tarquenel_options() {
   local help
   help=$("${COMP_WORDS[0]}" --help 2>/dev/null)
   if [ -n "${1:-}" ]; then
-    grep -E "^ +tarquenel $1 " <<<"$help" | grep -oE -- '(^|[][ |,])--?[A-Za-z][A-Za-z0-9-]*=?' | sed 's/^[][ |,]*//'
+    { grep -E "^ +tarquenel $1 " <<<"$help"
+      sed -n '/TEXT OPTIONS:$/,/^$/p' <<<"$help" | grep -E '^  -'; } | grep -oE -- '(^|[][ |,])--?[A-Za-z][A-Za-z0-9-]*=?' | sed 's/^[][ |,]*//'
   else
-    grep -E '^  -' <<<"$help" | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*=?' | sed 's/^[ ,]*//'
+    grep -E '^(Usage:)? +tarquenel [[-]' <<<"$help" | grep -oE -- '(^|[][ |,])--?[A-Za-z][A-Za-z0-9-]*=?' |
+      sed 's/^[][ |,]*//'
   fi | sort -u
 }
 complete -F _tarquenel tarquenel

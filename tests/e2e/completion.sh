@@ -39,10 +39,10 @@ expect "folder notes.txt table.csv" import ""
 expect "5" fit growth.DAT 5
 expect "folder picture.png" plot growth.DAT 2 -o ""
 expect "r r2" rank growth.DAT --by r
-expect "--stats" fit growth.DAT 1 --s
+expect "--stats --strict" fit growth.DAT 1 --s
 # A subcommand's options are those of its usage line in --help.
-expect "--by --help --json" rank growth.DAT --
-expect "--force --help" import table.csv --
+expect "--by --decimal-comma --help --json --refine --strict --x --y" rank growth.DAT --
+expect "--decimal-comma --force --help --strict --x --y" import table.csv --
 models=$(complete_words fit growth.DAT "")
 [ "$(wc -l <<<"$models")" -eq 16 ] || fail "fit NAME.DAT<Tab> offers $(wc -l <<<"$models") models: $models"
 grep -qF 'A  Y=1/(A+B*ln(X))' <<<"$models" || fail "the models are not shown with their names: $models"
