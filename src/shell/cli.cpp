@@ -18,6 +18,7 @@
 #include "numbers/numbers.h"
 #include "pc/graphics_device.h"
 #include "shell/model_texts.h"
+#include "shell/program_state.h"
 
 const char* cliUsage() {
     static const std::string usage =
@@ -172,7 +173,7 @@ bool loadForCommand(const std::string& name, const CliStreams& io) {
         return false;
     }
     errno = 0;
-    if (!loadDataSet(name)) {
+    if (!loadDataSet(name, Program.dataSet)) {
         cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
                  std::strerror(errno ? errno : EIO));
         return false;
@@ -186,7 +187,7 @@ bool loadForCommand(const std::string& name, const CliStreams& io) {
 
 bool loadForModel(const std::string& name, char modelKey, const CliStreams& io) {
     if (!loadForCommand(name, io)) return false;
-    if (!dataSuitsModel(modelKey, DataSet)) {
+    if (!dataSuitsModel(modelKey, Program.dataSet)) {
         cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
                  modelKey, findModel(modelKey)->graphTitle);
         return false;
@@ -196,12 +197,12 @@ bool loadForModel(const std::string& name, char modelKey, const CliStreams& io) 
 
 void drawFirstGraphFrame(char modelKey, GraphView& view) {
     long double minX, maxAbsX, maxAbsY;
-    measureData(DataSet.x, DataSet.y, DataSet.count, minX, maxAbsX, maxAbsY);
+    measureData(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, minX, maxAbsX, maxAbsY);
     int driver = 0, mode = 0;
     detectAdapter(driver, mode);
     enterGraphMode(mode);
     initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
-    drawGraphFrame({DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor}, view);
+    drawGraphFrame({Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, modelKey, Program.curveColor}, view);
 }
 
 char parseModelKey(const std::string& word) {

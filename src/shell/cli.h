@@ -100,10 +100,10 @@ int closeStandardOutput(int code);
 // The data file as given, or with ".DAT" added when it has no such ending
 // and the name as given does not exist.
 std::string resolveDataFile(const std::string& name);
-// Loads the file into DataSet as the curve-fit menu does; false after an error message.
+// Loads the file into the program's pairs as the curve-fit menu does; false after an error message.
 bool loadForCommand(const std::string& name, const CliStreams& io);
 struct GraphView;
-// The graph screen's first frame for the model on DataSet, drawn on the
+// The graph screen's first frame for the model on the program's pairs, drawn on the
 // graphics device into `view` (a fresh one), as entering the graph draws it.
 void drawFirstGraphFrame(char modelKey, GraphView& view);
 // Loads the file and checks that its data suit the model, as the curve-fit
