@@ -1,7 +1,6 @@
 #pragma once
-// The state the screens share, in one record with one instance. Only the
-// screens of this floor read it; the floors below receive what they need
-// as parameters, and the command line keeps values of its own.
+// The state the screens share, in one record with one instance. Only this
+// floor reads it; the floors below receive what they need as parameters.
 #include <cstdint>
 #include <string>
 #include "data/data_file.h"
