@@ -46,7 +46,8 @@ void BM_LoadDataSet250(benchmark::State& state) {
     createDataFile(file, name);
     for (int i = 1; i <= MaxPairs; ++i) writeRecord(file, {i * 0.5L, 1.0L / i});
     closeDataFile(file);
-    for (auto _ : state) benchmark::DoNotOptimize(loadDataSet(name));
+    PairSet pairs;
+    for (auto _ : state) benchmark::DoNotOptimize(loadDataSet(name, pairs));
     unlink(name.c_str());
     rmdir(folder);
 }

@@ -8,11 +8,12 @@
 #include "display/terminal/terminal_render.h"
 #include "data/data_file.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace {
 TextScreen mainMenu() {
     resetConsole();
-    CurrentDataFile.clear();
+    Program.currentDataFile.clear();
     drawMainMenu();
     return consoleScreen();
 }

@@ -12,6 +12,7 @@
 #include "display/window/window_display.h"
 #include "data/data_file.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace {
 Display* windowForBench() {
@@ -41,7 +42,7 @@ void BM_WindowKeyToTextFrame(benchmark::State& state) {
     }
     resetConsole();
     attachDisplay(d);
-    CurrentDataFile.clear();
+    Program.currentDataFile.clear();
     drawMainMenu();
     presentScreen();
     for (auto _ : state) {

@@ -24,6 +24,8 @@
 
 namespace {
 std::string FilePath;
+// The pairs every check reads, loaded afresh from each input.
+PairSet Pairs;
 
 void writeFile(const uint8_t* data, size_t size) {
     FILE* f = std::fopen(FilePath.c_str(), "wb");
@@ -35,24 +37,24 @@ void writeFile(const uint8_t* data, size_t size) {
 // Every bit pattern of a record comes back as it was written.
 void checkLoaded(const uint8_t* data, size_t size) {
     const size_t records = size / RecordBytes;
-    FUZZ_CHECK(DataSet.count == static_cast<int16_t>(records < MaxPairs ? records : MaxPairs));
-    for (int i = 1; i <= DataSet.count; ++i) {
+    FUZZ_CHECK(Pairs.count == static_cast<int16_t>(records < MaxPairs ? records : MaxPairs));
+    for (int i = 1; i <= Pairs.count; ++i) {
         unsigned char bytes[RecordBytes];
-        encodeExtended(DataSet.x[i], bytes);
-        encodeExtended(DataSet.y[i], bytes + 10);
+        encodeExtended(Pairs.x[i], bytes);
+        encodeExtended(Pairs.y[i], bytes + 10);
         FUZZ_CHECK(std::memcmp(bytes, data + static_cast<size_t>(i - 1) * RecordBytes, RecordBytes) == 0);
     }
-    for (int i = DataSet.count + 1; i <= MaxPairs; ++i) FUZZ_CHECK(DataSet.x[i] == 0 && DataSet.y[i] == 0);
+    for (int i = Pairs.count + 1; i <= MaxPairs; ++i) FUZZ_CHECK(Pairs.x[i] == 0 && Pairs.y[i] == 0);
 }
 
 void checkRanking(bool byStandardError) {
     Ranking ranking;
-    rankModels(DataSet, byStandardError, ranking);
+    rankModels(Pairs, byStandardError, ranking);
     FUZZ_CHECK(ranking.count >= 0 && ranking.count <= MaxRankingEntries);
-    if (DataSet.count < 3) FUZZ_CHECK(ranking.count == 0);
+    if (Pairs.count < 3) FUZZ_CHECK(ranking.count == 0);
     for (int i = 0; i < ranking.count; ++i) {
         FUZZ_CHECK(findModel(ranking.entries[i].key) != nullptr && ranking.entries[i].key != '6');
-        FUZZ_CHECK(dataSuitsModel(ranking.entries[i].key, DataSet) || ranking.entries[i].key == '1' ||
+        FUZZ_CHECK(dataSuitsModel(ranking.entries[i].key, Pairs) || ranking.entries[i].key == '1' ||
                    ranking.entries[i].key == '5');
     }
     // Best first, finite scores before the others.
@@ -85,18 +87,18 @@ void applySettings(const uint8_t* settings, size_t count, GraphView& v) {
 void checkModel(const ModelDef& model, const uint8_t* settings, size_t settingCount) {
     const char key = model.key;
     long double minX, maxAbsX, maxAbsY;
-    measureData(DataSet.x, DataSet.y, DataSet.count, minX, maxAbsX, maxAbsY);
+    measureData(Pairs.x, Pairs.y, Pairs.count, minX, maxAbsX, maxAbsY);
     GraphView view;
     initGraphView(VgaHighMode, minX, maxAbsX, maxAbsY, view);
     applySettings(settings, settingCount, view);
     enterGraphMode(VgaHighMode);
-    drawGraphFrame({DataSet.x, DataSet.y, DataSet.count, key, 10}, view);
+    drawGraphFrame({Pairs.x, Pairs.y, Pairs.count, key, 10}, view);
     FUZZ_CHECK(view.polyCoefficientCount >= 0 && view.polyCoefficientCount <= MaxPolyCoefficients);
     FUZZ_CHECK(view.equationText.size() <= GraphTextLength && view.fitTitle.size() <= GraphTextLength);
 
     const FittedModel fitted = fittedModelOf(key, view);
-    const FitErrors errors = fitErrors(DataSet.x, DataSet.y, DataSet.count, fitted);
-    FUZZ_CHECK(errors.counted >= 0 && errors.counted <= DataSet.count);
+    const FitErrors errors = fitErrors(Pairs.x, Pairs.y, Pairs.count, fitted);
+    FUZZ_CHECK(errors.counted >= 0 && errors.counted <= Pairs.count);
     long double se = 0;
     if (standardError(errors, se)) FUZZ_CHECK(!(se < 0));
     (void)maximumError(errors);
@@ -123,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > static_cast<size_t>(MaxPairs + 2) * RecordBytes) return 0;   // more records are never read
     writeFile(data, size);
-    FUZZ_CHECK(loadDataSet(FilePath));
+    FUZZ_CHECK(loadDataSet(FilePath, Pairs));
     checkLoaded(data, size);
 
     checkRanking(false);
@@ -131,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t settingCount = size % RecordBytes;
     const uint8_t* settings = data + size - settingCount;
     for (const ModelDef& model : ModelCatalogue)
-        if (dataSuitsModel(model.key, DataSet)) checkModel(model, settings, settingCount);
+        if (dataSuitsModel(model.key, Pairs)) checkModel(model, settings, settingCount);
     return 0;
 }

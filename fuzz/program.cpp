@@ -9,12 +9,11 @@
 #include <string>
 #include <unistd.h>
 #include "data/data_file.h"
-#include "shell/curve_fit_menu.h"
 #include "fuzz_check.h"
-#include "graph/graph_view.h"
 #include "pc/console.h"
 #include "display/headless/headless_display.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace {
 std::filesystem::path Folder, Home;
@@ -66,11 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t keysAt = 1 + records * RecordBytes;
     for (size_t i = keysAt; i < size && i < keysAt + 200; ++i) script += std::string("\"") + Keys[data[i] & 63] + "\" ";
 
-    DataSet = PairSet{};
-    TheGraphView = GraphView{};
-    CurveColor = 10;
-    SelectedModelKey = 0;
-    RankByStandardError = false;
+    Program = ProgramState{};
     HeadlessDisplay display(script);
     resetConsole();
     attachDisplay(&display);

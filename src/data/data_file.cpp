@@ -9,9 +9,6 @@
 
 #include "numbers/extended_bits.h"
 
-PairSet DataSet;
-std::string CurrentDataFile;
-
 void encodeExtended(long double value, unsigned char out[10]) {
     const ExtendedBits bits = extendedBits(value);
     for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(bits.significand >> (8 * i));
@@ -64,8 +61,8 @@ bool readExactly(DataFile& file, unsigned char* buffer, size_t size, off_t offse
 
 }  // namespace
 
-bool loadDataSet(const std::string& fileName) {
-    DataSet = PairSet{};
+bool loadDataSet(const std::string& fileName, PairSet& dataSet) {
+    dataSet = PairSet{};
     DataFile file;
     if (!openDataFile(file, fileName)) return false;
     long n = recordCount(file);
@@ -80,10 +77,10 @@ bool loadDataSet(const std::string& fileName) {
     if (!ok) return false;
     for (int i = 1; i <= count; ++i) {
         DataRecord record = decodeRecord(buffer + (i - 1) * RecordBytes);
-        DataSet.x[i] = record.x;
-        DataSet.y[i] = record.y;
+        dataSet.x[i] = record.x;
+        dataSet.y[i] = record.y;
     }
-    DataSet.count = static_cast<int16_t>(count);
+    dataSet.count = static_cast<int16_t>(count);
     return true;
 }
 

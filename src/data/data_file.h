@@ -17,9 +17,6 @@ struct PairSet {
     long double y[MaxPairs + 1] = {};
     int16_t count = 0;
 };
-extern PairSet DataSet;
-// The data file the user chose: at most 30 characters, ".DAT" included; empty: none.
-extern std::string CurrentDataFile;
 
 struct DataRecord {
     long double x = 0;
@@ -35,8 +32,9 @@ std::string makeDataFileName(const std::string& typed);
 // Whether a name ends in ".DAT", in any case: the only files the program
 // creates, writes over or erases.
 bool hasDataFileExtension(const std::string& fileName);
-// Fills DataSet. False when the file cannot be opened or read; DataSet is then empty.
-bool loadDataSet(const std::string& fileName);
+// Fills the pair set from the file. False when the file cannot be opened or
+// read; the set is then empty.
+bool loadDataSet(const std::string& fileName, PairSet& dataSet);
 // A regular file that opens for reading.
 bool dataFileExists(const std::string& fileName);
 // Whether the file may not be written: it has no write bit (for every user,

@@ -107,16 +107,16 @@ bool editPair(DataFile& file, long n) {
 }
 }  // namespace
 
-void showEditorScreen() {
-    if (CurrentDataFile.empty()) return;
+void showEditorScreen(const std::string& currentDataFile) {
+    if (currentDataFile.empty()) return;
     setTextBackground(Black);
     setTextColor(Yellow);
     clearScreen();
-    const std::string path = locateDataFile(CurrentDataFile);
+    const std::string path = locateDataFile(currentDataFile);
     DataFile file;
     if (!openDataFileForEditing(file, path)) {
         if (file.error == DataFileInUse) editorAlert(FileInUseText, "");
-        else editorAlert("CANNOT OPEN " + CurrentDataFile, "ERROR: " + fileErrorText(file.error));
+        else editorAlert("CANNOT OPEN " + currentDataFile, "ERROR: " + fileErrorText(file.error));
         return;
     }
     long top = 0;
@@ -124,7 +124,7 @@ void showEditorScreen() {
         long n = recordCount(file);
         if (n < 0) {
             closeDataFile(file);
-            editorAlert("CANNOT READ " + CurrentDataFile, "ERROR: " + fileErrorText(file.error));
+            editorAlert("CANNOT READ " + currentDataFile, "ERROR: " + fileErrorText(file.error));
             return;
         }
         // Another program may have shortened the file since the last redraw.

@@ -16,18 +16,18 @@ std::string eraseFailureText(int error) {
 }  // namespace
 
 // The background stays as the main menu left it.
-void showEraseScreen() {
+void showEraseScreen(std::string& currentDataFile) {
     listFilesAndPrompt(" ENTER NAME OF FILE TO ERASE: ");
-    CurrentDataFile = readLine(MaxTypedNameLength);
+    currentDataFile = readLine(MaxTypedNameLength);
     hideCursor();
-    if (CurrentDataFile.empty()) return;
-    CurrentDataFile = makeDataFileName(CurrentDataFile);
-    if (!eraseDataFile(locateDataFile(CurrentDataFile))) {
+    if (currentDataFile.empty()) return;
+    currentDataFile = makeDataFileName(currentDataFile);
+    if (!eraseDataFile(locateDataFile(currentDataFile))) {
         const int error = errno;
         setTextColor(Yellow + Blinking);
         gotoXY(3, 25);
         writeText(eraseFailureText(error));
         waitForKey();
     }
-    CurrentDataFile.clear();
+    currentDataFile.clear();
 }

@@ -1,2 +1,5 @@
 #pragma once
-void showEraseScreen();
+#include <string>
+
+// Erases the typed file; no file is current afterwards.
+void showEraseScreen(std::string& currentDataFile);

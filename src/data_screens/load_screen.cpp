@@ -4,18 +4,18 @@
 #include "data/file_names.h"
 #include "pc/console.h"
 
-void showLoadScreen() {
+void showLoadScreen(std::string& currentDataFile) {
     setTextBackground(Black);
     listFilesAndPrompt(" ENTER NAME OF FILE TO LOAD: ");
     flushKeyboard();
-    CurrentDataFile = readLine(MaxTypedNameLength);
-    if (CurrentDataFile.empty()) return;
+    currentDataFile = readLine(MaxTypedNameLength);
+    if (currentDataFile.empty()) return;
     hideCursor();
-    CurrentDataFile = makeDataFileName(CurrentDataFile);
-    if (dataFileExists(locateDataFile(CurrentDataFile))) return;
+    currentDataFile = makeDataFileName(currentDataFile);
+    if (dataFileExists(locateDataFile(currentDataFile))) return;
     setTextColor(Green + Blinking);
     gotoXY(3, 25);
     writeText(" DISK NOT READY OR FILE DOES NOT EXIST.");
     waitForKey();
-    CurrentDataFile.clear();
+    currentDataFile.clear();
 }

@@ -10,17 +10,17 @@
 namespace {
 // Asks for the name until the user gives one to (over)write, and finds its
 // path on disk. False: none.
-bool askFileName(std::string& path) {
+bool askFileName(std::string& currentDataFile, std::string& path) {
     for (;;) {
         clearScreen();
         showCursor();
         gotoXY(21, 5);
         writeText("ENTER FILE NAME : ");
-        CurrentDataFile = readLine(MaxTypedNameLength);
-        if (CurrentDataFile.empty()) return false;
-        CurrentDataFile = makeDataFileName(CurrentDataFile);
+        currentDataFile = readLine(MaxTypedNameLength);
+        if (currentDataFile.empty()) return false;
+        currentDataFile = makeDataFileName(currentDataFile);
         hideCursor();
-        path = locateDataFile(CurrentDataFile);
+        path = locateDataFile(currentDataFile);
         if (!dataFileExists(path)) return true;
         if (dataFileWriteProtected(path)) {
             // No question that only one answer could follow.
@@ -126,15 +126,15 @@ void enterPairs(DataFile& file) {
 }
 }  // namespace
 
-void showNewFileScreen() {
+void showNewFileScreen(std::string& currentDataFile) {
     std::string path;
-    if (!askFileName(path)) return;
+    if (!askFileName(currentDataFile, path)) return;
     DataFile file;
     if (!createDataFile(file, path)) {
         // A missing folder on the way is what DOS called a path not found.
         int code = file.error == ENOENT ? 3 : dosErrorCode(file.error);
-        std::string name = CurrentDataFile;
-        CurrentDataFile.clear();
+        std::string name = currentDataFile;
+        currentDataFile.clear();
         clearScreen();
         if (file.error == DataFileInUse) alertAndWait(7, 11, FileInUseText, "", LightRed);
         else alertAndWait(7, 11, "CANNOT CREATE FILE " + name, "ERROR: " + dosErrorText(code), LightRed);

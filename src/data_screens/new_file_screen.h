@@ -1,2 +1,5 @@
 #pragma once
-void showNewFileScreen();
+#include <string>
+
+// Creates the typed file, which becomes current, and takes its pairs.
+void showNewFileScreen(std::string& currentDataFile);

@@ -25,6 +25,7 @@ struct Curve {
     long double lastPx = 0, lastH = 0;
     bool lastHKnown = true;     // else lastH is yet to be computed from lastX
     long double lastX = 0;
+    bool settleFromBounds = true;   // rows that bounds on the value settle are not computed
 };
 
 Curve makeCurve(CurveKind kind, const long double* k, int count, long double xMin,
@@ -93,7 +94,7 @@ long double heightAt(const Curve& c, long double x) { return (curveValue(c, x) -
 // value between them gives the same row, as the conversion is monotonic.
 // This spares the exponentials of nearly every point; the rest are computed.
 bool settledRow(const Curve& c, long double x, int32_t& row) {
-    if (!SettleFromPolynomialBounds) return false;
+    if (!c.settleFromBounds) return false;
     if (!(std::isfinite(c.yMin) && std::isfinite(c.scaleY) && c.scaleY != 0)) return false;
     long double lo, hi;
     if (!polynomialValueBounds(x, c.k, c.count, lo, hi)) return false;
@@ -179,8 +180,6 @@ void piece(Curve& c, long double x0, long double bound, long double step, int di
 }
 }  // namespace
 
-bool SettleFromPolynomialBounds = true;
-
 void plotCurveFamily1(const long double k[16], long double pole1, long double pole2,
                       long double xMin, long double xMax, long double scaleX, long double scaleY,
                       long double yMin, long double xStep) {
@@ -222,8 +221,9 @@ void polynomialFarLeftMove() {
 void plotPolynomialSweep(const long double coef[MaxPolyCoefficients + 1], int count,
                          long double curveStartX, long double xMin, long double xMax,
                          long double scaleX, long double scaleY, long double yMin,
-                         long double xStep, bool alongXRange) {
+                         long double xStep, bool alongXRange, bool settleFromBounds) {
     Curve c = makeCurve(CurveKind::Polynomial, coef, count, xMin, scaleX, scaleY, yMin);
+    c.settleFromBounds = settleFromBounds;
     // Without a move the first segment comes from the far-left position.
     c.open = true;
     c.deviceAtLast = true;

@@ -9,11 +9,6 @@
 constexpr long double MaxExactSweepPoints = 16384;
 constexpr long double SweepSamplesPerPixel = 8;
 
-// Where bounds on a polynomial's value settle what is drawn (a point's row,
-// whether a full-scale sample widens the view), the value is not computed;
-// off, every value is, and tests compare the two.
-extern bool SettleFromPolynomialBounds;
-
 void plotCurveFamily1(const long double k[16], long double pole1, long double pole2,
                       long double xMin, long double xMax, long double scaleX, long double scaleY,
                       long double yMin, long double xStep);
@@ -21,9 +16,11 @@ void plotCurveFamily2(const long double k[16], long double pole1,
                       long double xMin, long double xMax, long double scaleX, long double scaleY,
                       long double yMin, long double xStep);
 // The sweep after the dispatch's far-left move (polynomialFarLeftMove).
-// alongXRange opens the sweep with a move at curveStartX.
+// alongXRange opens the sweep with a move at curveStartX. Where bounds on
+// the polynomial's value settle a point's row, the value is not computed;
+// with settleFromBounds off every value is, and tests compare the two.
 void plotPolynomialSweep(const long double coef[MaxPolyCoefficients + 1], int count,
                          long double curveStartX, long double xMin, long double xMax,
                          long double scaleX, long double scaleY, long double yMin,
-                         long double xStep, bool alongXRange);
+                         long double xStep, bool alongXRange, bool settleFromBounds = true);
 void polynomialFarLeftMove();

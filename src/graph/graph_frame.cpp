@@ -16,9 +16,9 @@ int16_t narrow(int32_t v) { return static_cast<int16_t>(v); }
 
 // |p| at a sample is at most `upper` and, when bounds are known, at least
 // `lower`; false when the value is to be computed.
-bool magnitudeBounds(const GraphView& v, long double t, long double& lower, long double& upper) {
+bool magnitudeBounds(const GraphView& v, bool settle, long double t, long double& lower, long double& upper) {
     long double lo, hi;
-    if (!SettleFromPolynomialBounds) return false;
+    if (!settle) return false;
     if (!polynomialValueBounds(t, v.polyCoefficients, v.polyCoefficientCount, lo, hi)) return false;
     upper = fmaxl(fabsl(lo), fabsl(hi));
     lower = lo > 0 ? lo : hi < 0 ? -hi : 0;
@@ -26,7 +26,7 @@ bool magnitudeBounds(const GraphView& v, long double t, long double& lower, long
 }
 
 // Widens halfRangeY to hold the polynomial over the data's X range.
-void widenForPolynomial(GraphView& v, long double xStep) {
+void widenForPolynomial(GraphView& v, long double xStep, bool settle) {
     long double t0 = v.minX, end = v.baseHalfRangeX / 1.25L;
     // The scan's cost grows with zoom and refinement; past a fixed number of
     // samples it is spread evenly over the range instead.
@@ -45,11 +45,11 @@ void widenForPolynomial(GraphView& v, long double xStep) {
     long double reached = v.halfRangeY;
     scan([&](long double t) {
         long double lower, upper;
-        if (magnitudeBounds(v, t, lower, upper) && reached < lower) reached = lower;
+        if (magnitudeBounds(v, settle, t, lower, upper) && reached < lower) reached = lower;
     });
     scan([&](long double t) {
         long double lower, upper;
-        if (magnitudeBounds(v, t, lower, upper) && upper < reached) return;
+        if (magnitudeBounds(v, settle, t, lower, upper) && upper < reached) return;
         long double p = fabsl(polynomialValue(t, v.polyCoefficients, v.polyCoefficientCount));
         if (std::isfinite(p) && v.halfRangeY < p) v.halfRangeY = p;
     });
@@ -126,7 +126,7 @@ void drawGraphFrame(const GraphFrameInputs& in, GraphView& v) {
 
     const ModelDef* model = findModel(modelKey);
     if (v.fullScale && model && model->kernel == Kernel::Polynomial) {
-        widenForPolynomial(v, xStep);
+        widenForPolynomial(v, xStep, in.settleFullScaleFromBounds);
         yMin = v.centerY - v.halfRangeY / v.zoom;
         yMax = v.centerY + v.halfRangeY / v.zoom;
         v.scaleY = maxY / (yMax - yMin);

@@ -13,6 +13,10 @@ struct GraphFrameInputs {
     int16_t n;
     char modelKey;
     int16_t curveColor;
+    // Where bounds on the polynomial's value settle whether a full-scale
+    // sample widens the view, the value is not computed; off, every value
+    // is, and tests compare the two.
+    bool settleFullScaleFromBounds = true;
 };
 
 // Refits the model (every frame, so the view's coefficients are this frame's)

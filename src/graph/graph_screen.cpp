@@ -1,5 +1,4 @@
 #include "graph/graph_screen.h"
-#include "data/data_file.h"
 #include "graph/coefficient_screen.h"
 #include "graph/comparison_screen.h"
 #include "graph/hotkey_help.h"
@@ -16,20 +15,20 @@ void runGraphReport(GraphAction action, const GraphFrameInputs& frame, const Gra
     }
 }
 
-void runGraphScreen(char modelKey) {
+void runGraphScreen(const PairSet& dataSet, char modelKey, GraphView& view, int16_t& curveColor) {
     long double minX, maxAbsX, maxAbsY;
-    measureData(DataSet.x, DataSet.y, DataSet.count, minX, maxAbsX, maxAbsY);
+    measureData(dataSet.x, dataSet.y, dataSet.count, minX, maxAbsX, maxAbsY);
     int driver = 0, mode = 0;
     detectAdapter(driver, mode);
     int16_t graphMode = static_cast<int16_t>(mode);
     enterGraphMode(graphMode);
-    initGraphView(graphMode, minX, maxAbsX, maxAbsY, TheGraphView);
+    initGraphView(graphMode, minX, maxAbsX, maxAbsY, view);
     for (;;) {
-        const GraphFrameInputs frame{DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor};
-        drawGraphFrame(frame, TheGraphView);
-        GraphAction action = handleGraphKey(TheGraphView, CurveColor);
+        const GraphFrameInputs frame{dataSet.x, dataSet.y, dataSet.count, modelKey, curveColor};
+        drawGraphFrame(frame, view);
+        GraphAction action = handleGraphKey(view, curveColor);
         if (action == GraphAction::Leave) break;
-        runGraphReport(action, frame, TheGraphView);
+        runGraphReport(action, frame, view);
     }
     leaveGraphMode();
 }

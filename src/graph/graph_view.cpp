@@ -1,11 +1,7 @@
 #include "graph/graph_view.h"
 #include "fitting/catalogue.h"
 #include "numbers/safeguards.h"
-#include "pc/colours.h"
 #include <cmath>
-
-GraphView TheGraphView;
-int16_t CurveColor = LightGreen;
 
 namespace {
 bool usableMagnitude(long double v) { return std::isfinite(v) && v > 0; }

@@ -47,10 +47,6 @@ struct GraphView {
     std::string coefficientLetters;            // at most 28 characters
 };
 
-// The program's one graph view, and the curve colour that outlives it.
-extern GraphView TheGraphView;
-extern int16_t CurveColor;
-
 // Index of a model key's equation in equationTexts; -1 outside the catalogue.
 int equationIndex(char modelKey);
 void initGraphView(int16_t graphMode, long double minX, long double maxAbsX, long double maxAbsY,

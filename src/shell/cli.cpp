@@ -20,6 +20,7 @@
 #include "numbers/numbers.h"
 #include "pc/graphics_device.h"
 #include "shell/model_texts.h"
+#include "shell/program_state.h"
 
 const char* cliUsage() {
     static const std::string usage =
@@ -188,7 +189,7 @@ bool loadForCommand(const std::string& name, const CliStreams& io, const TextOpt
     }
     if (refuseTextAsData(name, io)) return false;
     errno = 0;
-    if (!loadDataSet(name)) {
+    if (!loadDataSet(name, Program.dataSet)) {
         cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
                  std::strerror(errno ? errno : EIO));
         return false;
@@ -202,7 +203,7 @@ bool loadForCommand(const std::string& name, const CliStreams& io, const TextOpt
 
 bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text) {
     if (!loadForCommand(name, io, text)) return false;
-    if (!dataSuitsModel(modelKey, DataSet)) {
+    if (!dataSuitsModel(modelKey, Program.dataSet)) {
         cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
                  modelKey, findModel(modelKey)->graphTitle);
         return false;
@@ -226,8 +227,8 @@ long double framedHalfRange(long double lo, long double hi) {
 void frameData(GraphView& v) {
     bool any = false;
     long double loX = 0, hiX = 0, loY = 0, hiY = 0;
-    for (int i = 1; i <= DataSet.count; ++i) {
-        const long double x = DataSet.x[i], y = DataSet.y[i];
+    for (int i = 1; i <= Program.dataSet.count; ++i) {
+        const long double x = Program.dataSet.x[i], y = Program.dataSet.y[i];
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         if (!any || x < loX) loX = x;
         if (!any || x > hiX) hiX = x;
@@ -247,14 +248,14 @@ void frameData(GraphView& v) {
 
 void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture) {
     long double minX, maxAbsX, maxAbsY;
-    measureData(DataSet.x, DataSet.y, DataSet.count, minX, maxAbsX, maxAbsY);
+    measureData(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, minX, maxAbsX, maxAbsY);
     int driver = 0, mode = 0;
     detectAdapter(driver, mode);
     enterGraphMode(mode);
     initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
     if (picture.dataView) frameData(view);
     view.showHints = picture.hints;
-    drawGraphFrame({DataSet.x, DataSet.y, DataSet.count, modelKey, CurveColor}, view);
+    drawGraphFrame({Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, modelKey, Program.curveColor}, view);
 }
 
 char parseModelKey(const std::string& word) {

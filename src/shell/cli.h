@@ -93,7 +93,7 @@ bool refuseTextAsData(const std::string& name, const CliStreams& io);
 // A text file's name as given; a data file's as given, or with ".DAT" added
 // when it has no such ending and the name as given does not exist.
 std::string resolveDataFile(const std::string& name);
-// A data file into DataSet as the curve-fit menu loads it, or a text file
+// A data file into the program's pairs as the curve-fit menu loads it, or a text file
 // (a name with another ending) read as import reads it, its first pairs up
 // to the screens' count; false after an error message.
 bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text = {});
@@ -104,7 +104,7 @@ struct GraphPicture {
     bool dataView = false;
     bool hints = true;
 };
-// The graph screen's first frame for the model on DataSet, drawn on the
+// The graph screen's first frame for the model on the program's pairs, drawn on the
 // graphics device into `view` (a fresh one), as entering the graph draws it.
 void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture = {});
 // Loads the file and checks that its data suit the model, as the curve-fit

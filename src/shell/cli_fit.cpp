@@ -9,6 +9,7 @@
 #include "graph/graph_view.h"
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
+#include "shell/program_state.h"
 #include "numbers/numbers.h"
 
 namespace {
@@ -124,7 +125,7 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
         if (std::isnan(c.value))
             return cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data "
                             "(coefficient %s is not a number)", file.c_str(), key, view.fitTitle.c_str(), c.label.c_str());
-    const FitErrors errors = fitErrors(DataSet.x, DataSet.y, DataSet.count, fittedModelOf(key, view));
+    const FitErrors errors = fitErrors(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, fittedModelOf(key, view));
     long double se = 0;
     const bool hasSe = standardError(errors, se);
     const long double maxError = maximumError(errors);
@@ -132,15 +133,15 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
                                  {"standard error", se, hasSe},
                                  {"maximum error", maxError, errors.counted > 0}};
     FitStatistics statistics;
-    if (stats) statistics = fitStatistics(key, DataSet.x, DataSet.y, DataSet.count, &errors);
+    if (stats) statistics = fitStatistics(key, Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, &errors);
     if (json) {
-        printJson(io, file, key, view, coefficients, results, DataSet.count,
+        printJson(io, file, key, view, coefficients, results, Program.dataSet.count,
                   stats ? statsJson(statistics, coefficients) : "");
     } else {
         std::vector<Line> lines = coefficients;
         for (const Line& r : results)
             if (r.present || r.label != "correlation coefficient") lines.push_back(r);
-        printText(io, view, lines, DataSet.count);
+        printText(io, view, lines, Program.dataSet.count);
         if (stats) printStatsText(io, statistics, coefficients);
     }
     return CliOk;

@@ -4,6 +4,7 @@
 #include "fitting/best_fit_ranking.h"
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
+#include "shell/program_state.h"
 #include "numbers/numbers.h"
 
 namespace {
@@ -80,19 +81,19 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
         return cliUsageError(io, "--refine ranks in the data's units: --by r2 or --by aicc");
     const std::string file = resolveDataFile(words[0]);
     if (!loadForCommand(file, io, text)) return CliBadData;
-    if (DataSet.count < 3)
+    if (Program.dataSet.count < 3)
         return cliError(io, CliBadData, "%s: the ranking needs at least 3 pairs, the file has %d", file.c_str(),
-                        DataSet.count);
+                        Program.dataSet.count);
     if (refine) return runRefinedRank(file, by == "aicc", json, io);
     if (by == "r" || by == "se") {
         Ranking ranking;
-        rankModels(DataSet, by == "se", ranking);
+        rankModels(Program.dataSet, by == "se", ranking);
         if (ranking.count == 0) return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
         printRanking(io, file, ranking, by == "se", json);
     } else {
         const DataUnitCriterion criterion = by == "r2" ? DataUnitCriterion::RSquared : DataUnitCriterion::Aicc;
         DataUnitRanking ranking;
-        rankModelsInDataUnits(DataSet, criterion, ranking);
+        rankModelsInDataUnits(Program.dataSet, criterion, ranking);
         if (ranking.count == 0) return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
         printDataUnitRanking(io, file, ranking, criterion, by, json);
     }

@@ -119,10 +119,10 @@ void printJson(const CliStreams& io, const std::string& file, const ModelDef& m,
 
 int runRefinedFit(const std::string& file, char key, bool json, const CliStreams& io) {
     const ModelDef& m = *findModel(key);
-    const Refinement r = refineFit(key, DataSet.x, DataSet.y, DataSet.count);
+    const Refinement r = refineFit(key, Program.dataSet.x, Program.dataSet.y, Program.dataSet.count);
     if (failed(r)) return refused(file, key, r, io);
-    if (json) printJson(io, file, m, r, DataSet.count);
-    else printText(io, m, r, DataSet.count);
+    if (json) printJson(io, file, m, r, Program.dataSet.count);
+    else printText(io, m, r, Program.dataSet.count);
     return CliOk;
 }
 
@@ -135,11 +135,11 @@ int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStr
         const char* reason;
     } notRefined[MaxDataUnitEntries];
     int failures = 0;
-    const int n = DataSet.count;
+    const int n = Program.dataSet.count;
     for (const ModelDef& m : ModelCatalogue) {
-        if (!meetsRequirement(m, DataSet.x, DataSet.y, n)) continue;
+        if (!meetsRequirement(m, Program.dataSet.x, Program.dataSet.y, n)) continue;
         const char* name = m.rankingName ? m.rankingName : m.graphTitle;
-        const Refinement r = refineFit(m.key, DataSet.x, DataSet.y, n);
+        const Refinement r = refineFit(m.key, Program.dataSet.x, Program.dataSet.y, n);
         if (failed(r)) {
             notRefined[failures++] = {m.key, name, reasonOf(r)};
             continue;
@@ -179,7 +179,7 @@ int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStr
 }
 
 bool fixRefinedCurve(const std::string& file, char key, const CliStreams& io) {
-    const Refinement r = refineFit(key, DataSet.x, DataSet.y, DataSet.count);
+    const Refinement r = refineFit(key, Program.dataSet.x, Program.dataSet.y, Program.dataSet.count);
     if (failed(r)) {
         refused(file, key, r, io);
         return false;

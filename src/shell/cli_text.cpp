@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <unistd.h>
 #include "shell/cli.h"
+#include "shell/program_state.h"
 
 int takeTextOption(const std::vector<std::string>& args, size_t& i, TextOptions& options, const CliStreams& io) {
     const std::string& word = args[i];
@@ -68,19 +69,19 @@ bool loadTextForCommand(const std::string& name, const TextOptions& options, con
     PairTextReader reader;
     reader.fileName = name;
     reader.options = options;
-    DataSet = PairSet{};
+    Program.dataSet = PairSet{};
     long total = 0;
     const bool ok = readTextPairs(fd, reader, io, [&](const std::vector<TextPair>& pairs) {
         for (const TextPair& p : pairs) {
             if (++total > MaxPairs) continue;
-            DataSet.x[total] = fromExtendedBits(p.x);
-            DataSet.y[total] = fromExtendedBits(p.y);
+            Program.dataSet.x[total] = fromExtendedBits(p.x);
+            Program.dataSet.y[total] = fromExtendedBits(p.y);
         }
         return true;
     });
     close(fd);
     if (!ok) {
-        DataSet = PairSet{};
+        Program.dataSet = PairSet{};
         return false;
     }
     noteSkippedRows(reader, io);
@@ -88,7 +89,7 @@ bool loadTextForCommand(const std::string& name, const TextOptions& options, con
         cliError(io, CliBadData, "%s", noPairsMessage(reader).c_str());
         return false;
     }
-    DataSet.count = static_cast<int16_t>(total < MaxPairs ? total : MaxPairs);
+    Program.dataSet.count = static_cast<int16_t>(total < MaxPairs ? total : MaxPairs);
     if (total > MaxPairs)
         std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
                      visibleText(name).c_str(), total, MaxPairs);

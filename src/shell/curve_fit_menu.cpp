@@ -6,10 +6,7 @@
 #include "graph/graph_screen.h"
 #include "pc/console.h"
 #include "shell/data_alarm.h"
-#include "shell/program.h"
-
-char SelectedModelKey = 0;
-bool RankByStandardError = false;
+#include "shell/program_state.h"
 
 namespace {
 void writeAt(int column, int row, const char* text) {
@@ -47,7 +44,7 @@ void drawMenu() {
 // The current file went missing or cannot be read: say so instead of
 // fitting an empty set.
 void showUnreadableFile() {
-    std::string text = "CANNOT READ DATA FILE " + CurrentDataFile + "!";
+    std::string text = "CANNOT READ DATA FILE " + Program.currentDataFile + "!";
     showDataAlarm(static_cast<int>(80 - text.size()) / 2 + 1, text);
 }
 
@@ -56,8 +53,8 @@ bool isBackKey(int key) { return key == 3 || key == 27 || key == 32 || key == 'Q
 }  // namespace
 
 void showCurveFitMenu() {
-    if (CurrentDataFile.empty()) return;
-    if (!loadDataSet(locateDataFile(CurrentDataFile))) {
+    if (Program.currentDataFile.empty()) return;
+    if (!loadDataSet(locateDataFile(Program.currentDataFile), Program.dataSet)) {
         showUnreadableFile();
         return;
     }
@@ -66,13 +63,13 @@ void showCurveFitMenu() {
         waitForKey();
         int key = keyChar(readPcKey());
         if (key == 0) continue;   // extended keys are no menu keys
-        SelectedModelKey = static_cast<char>(key);
+        Program.selectedModelKey = static_cast<char>(key);
         if (isBackKey(key)) return;
         if (key == 'H' || key == 'I') {
-            RankByStandardError = key == 'I';
+            Program.rankByStandardError = key == 'I';
             showBestFitRanking();
-        } else if (isModelKey(key) && checkDataConsistency(SelectedModelKey)) {
-            runGraphScreen(SelectedModelKey);
+        } else if (isModelKey(key) && checkDataConsistency(Program.selectedModelKey)) {
+            runGraphScreen(Program.dataSet, Program.selectedModelKey, Program.graphView, Program.curveColor);
         }
     }
 }

@@ -1,8 +1,5 @@
 #pragma once
-#include <string>
 
-extern char SelectedModelKey;
-extern bool RankByStandardError;
-
+// Both read the program state's pairs; the menu loads them from the current file.
 void showCurveFitMenu();
 void showBestFitRanking();

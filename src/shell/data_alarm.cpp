@@ -1,6 +1,7 @@
 #include "shell/data_alarm.h"
 #include "fitting/consistency_check.h"
 #include "pc/console.h"
+#include "shell/program_state.h"
 
 void showDataAlarm(int column, const std::string& text) {
     setTextBackground(White);
@@ -15,7 +16,7 @@ void showDataAlarm(int column, const std::string& text) {
 }
 
 bool checkDataConsistency(char modelKey) {
-    if (dataSuitsModel(modelKey, DataSet)) return true;
+    if (dataSuitsModel(modelKey, Program.dataSet)) return true;
     showDataAlarm(21, "DATA INCONSISTENT WITH SELECTED CURVE FIT!");
     return false;
 }

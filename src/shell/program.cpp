@@ -1,14 +1,14 @@
 #include "shell/program.h"
-#include "data/data_file.h"
 #include "data_screens/editor_screen.h"
 #include "data_screens/erase_screen.h"
 #include "data_screens/load_screen.h"
 #include "data_screens/new_file_screen.h"
 #include "shell/curve_fit_menu.h"
+#include "shell/program_state.h"
 #include "pc/console.h"
 #include "shell/title_screens.h"
 
-bool QuitRequested = false;
+ProgramState Program;
 
 void drawMainMenu() {
     hideCursor();
@@ -24,7 +24,7 @@ void drawMainMenu() {
     writeText(" (1) CREATE NEW DATA FILE");
     gotoXY(27, 7);
     writeText(" (2) LOAD DATA FILE ");
-    if (CurrentDataFile.empty()) setTextColor(Red);
+    if (Program.currentDataFile.empty()) setTextColor(Red);
     gotoXY(27, 9);
     writeText(" (3) EDIT DATA FILE ");
     gotoXY(27, 13);
@@ -36,12 +36,12 @@ void drawMainMenu() {
     writeText(" (6) EXIT PROGRAM");
     gotoXY(26, 21);
     writeText(" CURRENT DATA FILE IS: ");
-    if (CurrentDataFile.empty()) {
+    if (Program.currentDataFile.empty()) {
         setTextColor(LightBlue + Blinking);
         writeText("-NONE-");
     } else {
         setTextColor(LightBlue);
-        writeText(CurrentDataFile);
+        writeText(Program.currentDataFile);
     }
     setTextColor(LightRed);
 }
@@ -57,25 +57,25 @@ int readMainMenuChoice() {
 }
 
 int runProgram() {
-    CurrentDataFile.clear();
-    QuitRequested = false;
+    Program.currentDataFile.clear();
+    Program.quitRequested = false;
     setNumLock();
     if (!registerFontsAndDrivers()) return 1;
     showTitleScreen();
-    while (!QuitRequested) {
+    while (!Program.quitRequested) {
         drawMainMenu();
         switch (readMainMenuChoice()) {
-        case '1': showNewFileScreen(); break;
-        case '2': showLoadScreen(); break;
+        case '1': showNewFileScreen(Program.currentDataFile); break;
+        case '2': showLoadScreen(Program.currentDataFile); break;
         case '3':
-            if (!CurrentDataFile.empty()) showEditorScreen();
+            if (!Program.currentDataFile.empty()) showEditorScreen(Program.currentDataFile);
             break;
-        case '4': showEraseScreen(); break;
+        case '4': showEraseScreen(Program.currentDataFile); break;
         case '5':
-            if (!CurrentDataFile.empty()) showCurveFitMenu();
+            if (!Program.currentDataFile.empty()) showCurveFitMenu();
             break;
         default:
-            QuitRequested = true;
+            Program.quitRequested = true;
             showClosingScreen();
             break;
         }

@@ -1,7 +1,4 @@
 #pragma once
-#include <string>
-
-extern bool QuitRequested;
 
 // The whole interactive program; returns the exit code.
 int runProgram();

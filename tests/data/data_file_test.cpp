@@ -128,40 +128,42 @@ protected:
         bytes.insert(bytes.end(), static_cast<size_t>(extraBytes), 0x55);
         return writeBytes(name, bytes);
     }
-    static void fillDataSet() {
-        for (int i = 0; i <= MaxPairs; ++i) DataSet.x[i] = DataSet.y[i] = 7;
-        DataSet.count = 9;
+    // The set each load fills, left full of other values first.
+    PairSet pairs;
+    void fillDataSet() {
+        for (int i = 0; i <= MaxPairs; ++i) pairs.x[i] = pairs.y[i] = 7;
+        pairs.count = 9;
     }
-    static void expectEmptyDataSet() {
-        EXPECT_EQ(DataSet.count, 0);
-        for (int i = 1; i <= MaxPairs; ++i) ASSERT_TRUE(DataSet.x[i] == 0 && DataSet.y[i] == 0) << i;
+    void expectEmptyDataSet() const {
+        EXPECT_EQ(pairs.count, 0);
+        for (int i = 1; i <= MaxPairs; ++i) ASSERT_TRUE(pairs.x[i] == 0 && pairs.y[i] == 0) << i;
     }
 };
 
 TEST_F(DataFileTest, LoadsWholeRecordsAndZeroesTheRest) {
     fillDataSet();
     std::string name = writePairs("A.DAT", {{1.5L, -2}, {3, 4.25L}}, 5);   // 45 bytes
-    ASSERT_TRUE(loadDataSet(name));
-    EXPECT_EQ(DataSet.count, 2);
-    EXPECT_EQ(DataSet.x[1], 1.5L);
-    EXPECT_EQ(DataSet.y[1], -2.0L);
-    EXPECT_EQ(DataSet.x[2], 3.0L);
-    EXPECT_EQ(DataSet.y[2], 4.25L);
-    for (int i = 3; i <= MaxPairs; ++i) ASSERT_TRUE(DataSet.x[i] == 0 && DataSet.y[i] == 0) << i;
+    ASSERT_TRUE(loadDataSet(name, pairs));
+    EXPECT_EQ(pairs.count, 2);
+    EXPECT_EQ(pairs.x[1], 1.5L);
+    EXPECT_EQ(pairs.y[1], -2.0L);
+    EXPECT_EQ(pairs.x[2], 3.0L);
+    EXPECT_EQ(pairs.y[2], 4.25L);
+    for (int i = 3; i <= MaxPairs; ++i) ASSERT_TRUE(pairs.x[i] == 0 && pairs.y[i] == 0) << i;
 }
 
 TEST_F(DataFileTest, LoadsAtMost250Pairs) {
     std::vector<DataRecord> records;
     for (int i = 1; i <= 251; ++i) records.push_back({static_cast<long double>(i), -static_cast<long double>(i)});
-    ASSERT_TRUE(loadDataSet(writePairs("BIG.DAT", records)));
-    EXPECT_EQ(DataSet.count, 250);
-    EXPECT_EQ(DataSet.x[250], 250.0L);
-    EXPECT_EQ(DataSet.y[250], -250.0L);
+    ASSERT_TRUE(loadDataSet(writePairs("BIG.DAT", records), pairs));
+    EXPECT_EQ(pairs.count, 250);
+    EXPECT_EQ(pairs.x[250], 250.0L);
+    EXPECT_EQ(pairs.y[250], -250.0L);
 }
 
 TEST_F(DataFileTest, ShortFileLoadsNoPairs) {
     fillDataSet();
-    ASSERT_TRUE(loadDataSet(writeBytes("S.DAT", std::vector<unsigned char>(19, 1))));
+    ASSERT_TRUE(loadDataSet(writeBytes("S.DAT", std::vector<unsigned char>(19, 1)), pairs));
     expectEmptyDataSet();
 }
 
@@ -169,11 +171,11 @@ TEST_F(DataFileTest, SpecialPatternsLoadBitForBit) {
     std::vector<long double> patterns = specialPatterns();
     std::vector<DataRecord> records;
     for (size_t i = 0; i < patterns.size(); ++i) records.push_back({patterns[i], patterns[patterns.size() - 1 - i]});
-    ASSERT_TRUE(loadDataSet(writePairs("P.DAT", records)));
-    ASSERT_EQ(DataSet.count, static_cast<int>(records.size()));
+    ASSERT_TRUE(loadDataSet(writePairs("P.DAT", records), pairs));
+    ASSERT_EQ(pairs.count, static_cast<int>(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(memoryBytes(DataSet.x[i + 1]), memoryBytes(records[i].x)) << i;
-        EXPECT_EQ(memoryBytes(DataSet.y[i + 1]), memoryBytes(records[i].y)) << i;
+        EXPECT_EQ(memoryBytes(pairs.x[i + 1]), memoryBytes(records[i].x)) << i;
+        EXPECT_EQ(memoryBytes(pairs.y[i + 1]), memoryBytes(records[i].y)) << i;
     }
 }
 
@@ -187,7 +189,7 @@ TEST_F(DataFileTest, UnopenableFilesLeaveAnEmptySet) {
     EXPECT_FALSE(dataFileExists(path("PIPE.DAT")));
     for (const std::string& name : names) {
         fillDataSet();
-        EXPECT_FALSE(loadDataSet(name)) << name;
+        EXPECT_FALSE(loadDataSet(name, pairs)) << name;
         expectEmptyDataSet();
         EXPECT_FALSE(dataFileExists(name)) << name;
     }
@@ -203,8 +205,8 @@ TEST_F(DataFileTest, ReadOnlyFilesReadButRefuseWriting) {
     EXPECT_TRUE(dataFileExists(readOnly));
     EXPECT_TRUE(dataFileWriteProtected(readOnly));
     EXPECT_FALSE(dataFileWriteProtected(path("E.DAT")));
-    ASSERT_TRUE(loadDataSet(readOnly));
-    EXPECT_EQ(DataSet.count, 1);
+    ASSERT_TRUE(loadDataSet(readOnly, pairs));
+    EXPECT_EQ(pairs.count, 1);
     DataFile file;
     ASSERT_TRUE(openDataFile(file, readOnly));
     EXPECT_FALSE(file.writable);
@@ -213,8 +215,8 @@ TEST_F(DataFileTest, ReadOnlyFilesReadButRefuseWriting) {
     EXPECT_EQ(file.error, EACCES);
     EXPECT_FALSE(createDataFile(file, readOnly));
     EXPECT_EQ(file.error, EACCES);
-    ASSERT_TRUE(loadDataSet(readOnly));
-    EXPECT_EQ(DataSet.count, 1);
+    ASSERT_TRUE(loadDataSet(readOnly, pairs));
+    EXPECT_EQ(pairs.count, 1);
 }
 
 TEST_F(DataFileTest, RecordOperations) {
@@ -245,10 +247,10 @@ TEST_F(DataFileTest, RecordOperations) {
     closeDataFile(file);
     EXPECT_EQ(file.fd, -1);
 
-    ASSERT_TRUE(loadDataSet(path("R.DAT")));
-    EXPECT_EQ(DataSet.count, 4);
-    EXPECT_EQ(DataSet.x[1], -1.0L);
-    EXPECT_EQ(DataSet.x[4], 4.0L);
+    ASSERT_TRUE(loadDataSet(path("R.DAT"), pairs));
+    EXPECT_EQ(pairs.count, 4);
+    EXPECT_EQ(pairs.x[1], -1.0L);
+    EXPECT_EQ(pairs.x[4], 4.0L);
 
     ASSERT_TRUE(openDataFile(file, path("R.DAT")));
     EXPECT_EQ(recordCount(file), 4);
@@ -298,9 +300,9 @@ TEST_F(DataFileTest, FailedWritesKeepTheRecordsBefore) {
     struct stat info;
     ASSERT_EQ(stat(path("FULL.DAT").c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 40);
-    ASSERT_TRUE(loadDataSet(path("FULL.DAT")));
-    EXPECT_EQ(DataSet.count, 2);
-    EXPECT_EQ(DataSet.y[2], 4.0L);
+    ASSERT_TRUE(loadDataSet(path("FULL.DAT"), pairs));
+    EXPECT_EQ(pairs.count, 2);
+    EXPECT_EQ(pairs.y[2], 4.0L);
 }
 
 TEST_F(DataFileTest, EraseRemovesOnlyRegularFiles) {
@@ -415,8 +417,8 @@ TEST_F(DataFileTest, ASecondWriterIsRefusedWhileAnotherProgramHoldsTheFile) {
         EXPECT_EQ(errno, DataFileInUse);
         EXPECT_EQ(fileBytesOf(name), before);
         EXPECT_TRUE(dataFileExists(name));
-        ASSERT_TRUE(loadDataSet(name));
-        EXPECT_EQ(DataSet.count, 2);
+        ASSERT_TRUE(loadDataSet(name, pairs));
+        EXPECT_EQ(pairs.count, 2);
         EXPECT_TRUE(openDataFile(file, name));
         closeDataFile(file);
         other.finish();

@@ -13,6 +13,10 @@
 #include "shell/program.h"
 
 namespace {
+// The current file name the screen is given, kept between cases as the
+// program keeps it between screens.
+std::string currentFile;
+
 Pairs numbered(int n) {
     Pairs p;
     for (int i = 1; i <= n; ++i) p.push_back({i, -i});
@@ -21,8 +25,8 @@ Pairs numbered(int n) {
 
 void openEditorOn(const std::string& name, const Pairs& pairs) {
     writePairs(name, pairs);
-    CurrentDataFile = name;
-    showEditorScreen();
+    currentFile = name;
+    showEditorScreen(currentFile);
 }
 
 std::string padded(const std::string& s, size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
@@ -79,8 +83,8 @@ TEST(EditorScreen, ShowsAnyBitPatternOfAFileWithinItsRow) {
             << rawValue(~0ULL, 0x7FFE) << rawValue(~0ULL, 0xFFFE);                                  // largest finite
     }
     HeadlessSession s("\"{Esc}\"");
-    CurrentDataFile = "ODD.DAT";
-    showEditorScreen();
+    currentFile = "ODD.DAT";
+    showEditorScreen(currentFile);
     const TextScreen& sc = s.screen();
     EXPECT_EQ(textAt(sc, 13, 2, 4), "INF ");
     EXPECT_EQ(textAt(sc, 55, 2, 5), "-INF ");
@@ -160,9 +164,9 @@ TEST(EditorScreen, ShowsWhatTheFileHoldsAfterAnotherProgramShortenedIt) {
 TEST(EditorScreen, AFileThatCannotBeOpenedIsReportedAndStaysCurrent) {
     TempFolder folder;
     HeadlessSession s("\"x\"");
-    CurrentDataFile = "GONE.DAT";
-    showEditorScreen();
-    EXPECT_EQ(CurrentDataFile, "GONE.DAT");
+    currentFile = "GONE.DAT";
+    showEditorScreen(currentFile);
+    EXPECT_EQ(currentFile, "GONE.DAT");
     const TextScreen* shown = shownWith(s.display, 1, 22, "CANNOT OPEN GONE.DAT");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(textAt(*shown, 1, 23, 21), "ERROR: FILE NOT FOUND");
@@ -178,10 +182,10 @@ TEST(EditorScreen, APairThatCannotBeWrittenIsReportedAndTheEditorCloses) {
     TempFolder folder;
     writePairs("FULL.DAT", {{1, 2}});
     HeadlessSession s("\"{Enter}\" \"2{Enter}\" \"3{Enter}\" \"4{Enter}\" \"x\"");
-    CurrentDataFile = "FULL.DAT";
+    currentFile = "FULL.DAT";
     {
         FileSizeLimit limit(RecordBytes + 5);
-        showEditorScreen();
+        showEditorScreen(currentFile);
     }
     const TextScreen* shown = shownWith(s.display, 1, 22, "PAIR 2 NOT SAVED: DISK WRITE ERROR");
     ASSERT_NE(shown, nullptr);
@@ -203,17 +207,17 @@ TEST(EditorScreen, HoldsTheFileUntilEscAndIsRefusedWhileAnotherProgramWrites) {
         s.display.when = 2;
         bool heldMeanwhile = false;
         s.display.hook = [&] { heldMeanwhile = inUseForAnotherProgram("E.DAT"); };
-        CurrentDataFile = "E.DAT";
-        showEditorScreen();
+        currentFile = "E.DAT";
+        showEditorScreen(currentFile);
         EXPECT_TRUE(heldMeanwhile);
         EXPECT_FALSE(inUseForAnotherProgram("E.DAT"));
     }
     AnotherWriter other("E.DAT", AnotherWriter::Writing);
     ASSERT_TRUE(other.holding);
     HeadlessSession s("\"x\" \"{Enter}\" \"1{Enter}\" \"7{Enter}\" \"8{Enter}\" \"{Esc}\"");
-    CurrentDataFile = "E.DAT";
-    showEditorScreen();
-    EXPECT_EQ(CurrentDataFile, "E.DAT");
+    currentFile = "E.DAT";
+    showEditorScreen(currentFile);
+    EXPECT_EQ(currentFile, "E.DAT");
     const TextScreen* shown = shownWith(s.display, 1, 22, " FILE IS IN USE BY ANOTHER PROGRAM.");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(cellAt(*shown, 2, 22).fg, 14);
@@ -247,8 +251,8 @@ TEST(EditorScreen, ChangesTheFileTheNameReachesWhenItMayBeChanged) {
         std::optional<PermissionsBind> bind;
         if (!c.asWhoeverRuns) bind.emplace();
         HeadlessSession s(c.keys);
-        CurrentDataFile = c.refused ? "KEEP.DAT" : "EDIT.DAT";
-        showEditorScreen();
+        currentFile = c.refused ? "KEEP.DAT" : "EDIT.DAT";
+        showEditorScreen(currentFile);
         EXPECT_EQ(readPairs(c.onDisk), c.after);
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(".")) files.push_back(entry.path().filename());

@@ -11,15 +11,19 @@
 #include "shell/program.h"
 
 namespace {
+// The current file name the screen is given, kept between cases as the
+// program keeps it between screens.
+std::string currentFile;
+
 TEST(EraseScreen, ErasesTheTypedFileAndLeavesNoFileCurrent) {
     TempFolder folder;
     writePairs("A.DAT", {{1, 2}});
     writePairs("B.DAT", {{1, 2}});
     HeadlessSession s("\"A{Enter}\"");
-    CurrentDataFile = "B.DAT";
+    currentFile = "B.DAT";
     drawMainMenu();
-    showEraseScreen();
-    EXPECT_EQ(CurrentDataFile, "");
+    showEraseScreen(currentFile);
+    EXPECT_EQ(currentFile, "");
     EXPECT_FALSE(std::filesystem::exists("A.DAT"));
     EXPECT_TRUE(std::filesystem::exists("B.DAT"));
     const TextScreen* asking = shownWith(s.display, 3, 25, " ENTER NAME OF FILE TO ERASE: ");
@@ -35,10 +39,10 @@ TEST(EraseScreen, AFailedEraseIsReportedAndLeavesNoFileCurrent) {
     TempFolder folder;
     writePairs("A.DAT", {{1, 2}});
     HeadlessSession s("\"GONE{Enter}\" \"x\"");
-    CurrentDataFile = "A.DAT";
+    currentFile = "A.DAT";
     drawMainMenu();
-    showEraseScreen();
-    EXPECT_EQ(CurrentDataFile, "");
+    showEraseScreen(currentFile);
+    EXPECT_EQ(currentFile, "");
     const TextScreen* shown = shownWith(s.display, 3, 25, " FILE DOES NOT EXIST.");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(cellAt(*shown, 4, 25).fg, 14);
@@ -51,9 +55,9 @@ TEST(EraseScreen, AnEmptyAnswerClearsTheCurrentFile) {
     TempFolder folder;
     writePairs("A.DAT", {{1, 2}});
     HeadlessSession s("\"{Enter}\"");
-    CurrentDataFile = "A.DAT";
-    showEraseScreen();
-    EXPECT_EQ(CurrentDataFile, "");
+    currentFile = "A.DAT";
+    showEraseScreen(currentFile);
+    EXPECT_EQ(currentFile, "");
     EXPECT_TRUE(std::filesystem::exists("A.DAT"));
 }
 
@@ -61,7 +65,7 @@ TEST(EraseScreen, KeysTypedAheadReachTheName) {
     TempFolder folder;
     writePairs("A.DAT", {{1, 2}});
     HeadlessSession s("\"{Ahead}A\" \"{Enter}\"");
-    showEraseScreen();
+    showEraseScreen(currentFile);
     EXPECT_FALSE(std::filesystem::exists("A.DAT"));
 }
 // Only the *.DAT file the name shows as is erased, and only when the user
@@ -101,9 +105,9 @@ TEST(EraseScreen, ErasesOnlyTheDataFileTheNameReachesWhenItMayBeChanged) {
             std::optional<PermissionsBind> bind;
             if (!c.asWhoeverRuns) bind.emplace();
             HeadlessSession s(std::string("\"") + c.typed + "{Enter}\" \"x\"");
-            CurrentDataFile = "OLD.DAT";
-            showEraseScreen();
-            EXPECT_EQ(CurrentDataFile, "");
+            currentFile = "OLD.DAT";
+            showEraseScreen(currentFile);
+            EXPECT_EQ(currentFile, "");
             for (const char* name : c.onDisk)
                 EXPECT_EQ(std::filesystem::exists(name), c.erased == nullptr || std::string(name) != c.erased) << name;
             if (c.message) {

@@ -9,14 +9,18 @@
 #include "shell/program.h"
 
 namespace {
+// The current file name the screen is given, kept between cases as the
+// program keeps it between screens.
+std::string currentFile;
+
 TEST(LoadScreen, ListsTheFilesInWhiteOnBlackAndLoadsTheTypedOne) {
     TempFolder folder;
     writePairs("SAMPLE.DAT", {{1, 2}});
     writePairs("EMPTY.DAT", {});
     HeadlessSession s("\"SAMPLE{Enter}\"");
     drawMainMenu();
-    showLoadScreen();
-    EXPECT_EQ(CurrentDataFile, "SAMPLE.DAT");
+    showLoadScreen(currentFile);
+    EXPECT_EQ(currentFile, "SAMPLE.DAT");
     const TextScreen* asking = shownWith(s.display, 3, 25, " ENTER NAME OF FILE TO LOAD: ");
     ASSERT_NE(asking, nullptr);
     EXPECT_EQ(cellAt(*asking, 4, 25).fg, 2);
@@ -35,16 +39,16 @@ TEST(LoadScreen, AnEmptyFileLoads) {
     TempFolder folder;
     writePairs("EMPTY.DAT", {});
     HeadlessSession s("\"EMPTY{Enter}\"");
-    showLoadScreen();
-    EXPECT_EQ(CurrentDataFile, "EMPTY.DAT");
+    showLoadScreen(currentFile);
+    EXPECT_EQ(currentFile, "EMPTY.DAT");
 }
 
 TEST(LoadScreen, AMissingFileIsReportedAndLeavesNoFileCurrent) {
     TempFolder folder;
     HeadlessSession s("\"GONE{Enter}\" \"x\"");
-    CurrentDataFile = "OLD.DAT";
-    showLoadScreen();
-    EXPECT_EQ(CurrentDataFile, "");
+    currentFile = "OLD.DAT";
+    showLoadScreen(currentFile);
+    EXPECT_EQ(currentFile, "");
     const TextScreen* shown = shownWith(s.display, 3, 25, " DISK NOT READY OR FILE DOES NOT EXIST.");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(cellAt(*shown, 4, 25).fg, 2);
@@ -56,9 +60,9 @@ TEST(LoadScreen, AnEmptyAnswerClearsTheCurrentFileAndKeysTypedAheadAreDropped) {
     TempFolder folder;
     writePairs("A.DAT", {{1, 2}});
     HeadlessSession s("\"{Ahead}A\" \"{Enter}\"");
-    CurrentDataFile = "A.DAT";
-    showLoadScreen();
-    EXPECT_EQ(CurrentDataFile, "");
+    currentFile = "A.DAT";
+    showLoadScreen(currentFile);
+    EXPECT_EQ(currentFile, "");
 }
 
 TEST(LoadScreen, AFailedListingStillAsksForTheName) {
@@ -68,7 +72,7 @@ TEST(LoadScreen, AFailedListingStillAsksForTheName) {
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
     HeadlessSession s("\"{Enter}\"");
-    showLoadScreen();
+    showLoadScreen(currentFile);
     const TextScreen* asking = shownWith(s.display, 3, 25, " ENTER NAME OF FILE TO LOAD: ");
     ASSERT_NE(asking, nullptr);
     EXPECT_EQ(textAt(*asking, 1, 2, 21), "ERROR: FILE NOT FOUND");
@@ -103,8 +107,8 @@ TEST(LoadScreen, LoadsAnyFileThatReadsByTheNameItShowsAs) {
         if (c.mode != 0644) chmod(c.onDisk, c.mode);
         PermissionsBind bind;
         HeadlessSession s(std::string("\"") + c.typed + "{Enter}\" \"x\"");
-        showLoadScreen();
-        EXPECT_EQ(CurrentDataFile, c.current);
+        showLoadScreen(currentFile);
+        EXPECT_EQ(currentFile, c.current);
         bool refused = *c.current == 0;
         EXPECT_EQ(shownWith(s.display, 3, 25, " DISK NOT READY OR FILE DOES NOT EXIST.") != nullptr, refused);
         EXPECT_EQ(s.display.keysLeft(), refused ? 0u : 1u);

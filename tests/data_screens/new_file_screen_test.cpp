@@ -11,10 +11,14 @@
 #include "shell/program.h"
 
 namespace {
+// The current file name the screen is given, kept between cases as the
+// program keeps it between screens.
+std::string currentFile;
+
 // The screen starts in the colours the main menu leaves.
 void runFromMenu() {
     drawMainMenu();
-    showNewFileScreen();
+    showNewFileScreen(currentFile);
 }
 
 bool beeped(const HeadlessDisplay& d) {
@@ -24,9 +28,9 @@ bool beeped(const HeadlessDisplay& d) {
 TEST(NewFileScreen, AnEmptyNameLeavesNoFileCurrent) {
     TempFolder folder;
     HeadlessSession s("\"{Enter}\"");
-    CurrentDataFile = "OLD.DAT";
+    currentFile = "OLD.DAT";
     runFromMenu();
-    EXPECT_EQ(CurrentDataFile, "");
+    EXPECT_EQ(currentFile, "");
     EXPECT_EQ(textAt(s.screen(), 21, 5, 18), "ENTER FILE NAME : ");
     const Cell& c = cellAt(s.screen(), 21, 5);
     EXPECT_EQ(c.fg, 12);
@@ -45,7 +49,7 @@ TEST(NewFileScreen, StoresAndListsEveryTypedPairUntilAnEmptyY) {
         "\"abc{Enter}\" \"   {Enter}\""     // neither is a number: both 0, entry goes on
         "\"5{Enter}\" \"{Enter}\"");        // an empty Y ends it, without this X
     runFromMenu();
-    EXPECT_EQ(CurrentDataFile, "DEMO.DAT");
+    EXPECT_EQ(currentFile, "DEMO.DAT");
     EXPECT_EQ(readPairs("DEMO.DAT"), (Pairs{{1.5L, -2.25L}, {123.25L, 1000.0L}, {0.0L, 7.0L}, {0.0L, 0.0L}}));
     EXPECT_EQ(fileBytes("DEMO.DAT").size(), 80u);
 
@@ -95,7 +99,7 @@ TEST(NewFileScreen, TheOverwriteQuestionTakesOnlyCapitalYOrN) {
     EXPECT_EQ(cellAt(*asked, 7, 11).fg, 12);
     EXPECT_EQ(cellAt(*asked, 7, 11).bg, 4);
     EXPECT_EQ(s.display.keysLeft(), 0u);
-    EXPECT_EQ(CurrentDataFile, "");   // "N", then an empty name
+    EXPECT_EQ(currentFile, "");   // "N", then an empty name
     EXPECT_EQ(fileBytes("OLD.DAT").size(), 40u);
 }
 
@@ -104,7 +108,7 @@ TEST(NewFileScreen, YesEmptiesTheOldFileAndAnImmediateEndKeepsItEmptyAndCurrent)
     writePairs("OLD.DAT", {{1, 2}, {3, 4}});
     HeadlessSession s("\"OLD{Enter}\" \"Y\" \"x\" \"{Enter}\" \"{Enter}\"");
     runFromMenu();
-    EXPECT_EQ(CurrentDataFile, "OLD.DAT");
+    EXPECT_EQ(currentFile, "OLD.DAT");
     EXPECT_TRUE(std::filesystem::exists("OLD.DAT"));
     EXPECT_EQ(fileBytes("OLD.DAT").size(), 0u);
 }
@@ -125,7 +129,7 @@ TEST(NewFileScreen, EntryEndsAfterTheLastPairAndTheListWrapsEveryTwentyFivePairs
     EXPECT_EQ(textAt(sc, 26, 25, 25), "249) 249.0000000000000000");
     EXPECT_EQ(textAt(sc, 26, 2, 25), "226) 226.0000000000000000");
     EXPECT_EQ(textAt(sc, 54, 2, 27), "226.0000000000000000       ");
-    EXPECT_EQ(CurrentDataFile, "MANY.DAT");
+    EXPECT_EQ(currentFile, "MANY.DAT");
 }
 
 TEST(NewFileScreen, AFileThatCannotBeCreatedIsReportedAndLeavesNoFileCurrent) {
@@ -142,7 +146,7 @@ TEST(NewFileScreen, AFileThatCannotBeCreatedIsReportedAndLeavesNoFileCurrent) {
         std::filesystem::create_symlink("/dev/null", "Z.DAT");
         HeadlessSession s(std::string("\"") + c.typed + "{Enter}\" \"x\"");
         runFromMenu();
-        EXPECT_EQ(CurrentDataFile, "");
+        EXPECT_EQ(currentFile, "");
         const TextScreen* shown = shownWith(s.display, 7, 11, std::string("CANNOT CREATE FILE ") + c.name);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(textAt(*shown, 7, 12, static_cast<int>(std::string(c.reason).size())), c.reason);
@@ -173,7 +177,7 @@ TEST(NewFileScreen, APairThatCannotBeWrittenIsReportedAndNotListed) {
     EXPECT_EQ(textAt(*shown, 26, 2, 10), std::string(10, ' '));
     EXPECT_TRUE(beeped(s.display));
     EXPECT_EQ(s.display.keysLeft(), 0u);
-    EXPECT_EQ(CurrentDataFile, "FULL.DAT");
+    EXPECT_EQ(currentFile, "FULL.DAT");
     EXPECT_EQ(std::filesystem::file_size("FULL.DAT"), 0u);
 }
 
@@ -196,7 +200,7 @@ TEST(NewFileScreen, HoldsTheFileItCreatesAndLeavesOneAnotherProgramWrites) {
     writePairs("X.DAT", {{1, 2}, {3, 4}, {5, 6}});   // what the other program has typed
     HeadlessSession s("\"X{Enter}\" \"Y\" \"{Enter}\"");
     runFromMenu();
-    EXPECT_EQ(CurrentDataFile, "");
+    EXPECT_EQ(currentFile, "");
     const TextScreen* shown = shownWith(s.display, 7, 11, " FILE IS IN USE BY ANOTHER PROGRAM.");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(cellAt(*shown, 8, 11).fg, 12);
@@ -256,7 +260,7 @@ TEST(NewFileScreen, WritesTheFileTheNameReachesAndOnlyWhenItMayBeChanged) {
         if (!c.asWhoeverRuns) bind.emplace();
         HeadlessSession s(c.keys);
         runFromMenu();
-        EXPECT_EQ(CurrentDataFile, c.current);
+        EXPECT_EQ(currentFile, c.current);
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(".")) files.push_back(entry.path().filename());
         EXPECT_EQ(files, c.files);

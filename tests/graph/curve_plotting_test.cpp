@@ -214,18 +214,16 @@ TEST(CurvePolynomialSweep, SettledRowsAreTheComputedRows) {
             Calls with[2];
             uint64_t pixels[2];
             for (int settle = 0; settle < 2; ++settle) {
-                SettleFromPolynomialBounds = settle == 1;
                 with[settle] = recorded([&] {
                     setViewport(0, 0, 639, 479, true);
                     polynomialFarLeftMove();
                     plotPolynomialSweep(p.coef, p.count, v.start, v.xMin, v.xMax, v.scaleX, v.scaleY, v.yMin,
-                                        v.step, v.along);
+                                        v.step, v.along, settle == 1);
                 });
                 pixels[settle] = 0;
                 for (auto& row : deviceFramebuffer().pixels)
                     for (uint8_t c : row) pixels[settle] = pixels[settle] * 31 + c;
             }
-            SettleFromPolynomialBounds = true;
             SCOPED_TRACE(::testing::Message() << p.name << ", view from " << static_cast<double>(v.xMin));
             ASSERT_EQ(with[0].size(), with[1].size());
             for (size_t i = 0; i < with[0].size(); ++i) {

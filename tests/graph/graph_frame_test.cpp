@@ -21,8 +21,9 @@ struct Frame {
         measureData(X, Y, n, minX, maxAbsX, maxAbsY);
         initGraphView(2, minX, maxAbsX, maxAbsY, v);
     }
+    bool settle = true;   // the full-scale scan's bounds
     Calls draw(char key, int16_t colour = 10) {
-        return recorded([&] { drawGraphFrame({X, Y, n, key, colour}, v); });
+        return recorded([&] { drawGraphFrame({X, Y, n, key, colour, settle}, v); });
     }
 };
 
@@ -99,8 +100,8 @@ TEST(GraphFrame, PolynomialFullScaleWidensAlikeWithOrWithoutBounds) {
         for (long double refine : {1.0L, 64.0L}) {
             long double widened[2];
             for (int settle = 0; settle < 2; ++settle) {
-                SettleFromPolynomialBounds = settle == 1;
                 Frame f(pairs);
+                f.settle = settle == 1;
                 f.draw('6');   // the scan uses the last frame's coefficients
                 f.v.fullScale = true;
                 f.v.stepRefinement = refine;
@@ -108,7 +109,6 @@ TEST(GraphFrame, PolynomialFullScaleWidensAlikeWithOrWithoutBounds) {
                 f.draw('6');
                 widened[settle] = f.v.halfRangeY;
             }
-            SettleFromPolynomialBounds = true;
             EXPECT_EQ(std::memcmp(&widened[0], &widened[1], 10), 0)
                 << static_cast<double>(widened[0]) << " " << static_cast<double>(widened[1]);
         }

@@ -7,16 +7,21 @@
 #include "test_support.h"
 
 namespace {
+// What the screen is given, kept between cases as the program keeps it.
+PairSet pairs;
+GraphView view;
+int16_t curveColor = 10;
+
 void linearData() {
-    DataSet = PairSet{};
-    for (int i = 1; i <= 4; ++i) DataSet.x[i] = i, DataSet.y[i] = 2 + 3 * i;
-    DataSet.count = 4;
+    pairs = PairSet{};
+    for (int i = 1; i <= 4; ++i) pairs.x[i] = i, pairs.y[i] = 2 + 3 * i;
+    pairs.count = 4;
 }
 
 Calls runScreen(const std::string& keys, char model = '1') {
     HeadlessSession s(keys);
     linearData();
-    Calls calls = recorded([&] { runGraphScreen(model); });
+    Calls calls = recorded([&] { runGraphScreen(pairs, model, view, curveColor); });
     EXPECT_FALSE(graphicsVisible());
     EXPECT_EQ(s.display.keysLeft(), 0u);
     return calls;
@@ -55,16 +60,16 @@ TEST(GraphScreen, TheComparisonComesBetweenTwoFrames) {
 
 TEST(GraphScreen, ReentryStartsAfreshButKeepsTheCurveColour) {
     runScreen("\"{Esc}\"");
-    TheGraphView.zoom = 8;
-    TheGraphView.centerX = 3;
-    TheGraphView.showGrid = false;
-    CurveColor = 12;
+    view.zoom = 8;
+    view.centerX = 3;
+    view.showGrid = false;
+    curveColor = 12;
     Calls calls = runScreen("\"{Esc}\"", 'G');
-    CurveColor = 10;
-    EXPECT_EQ(TheGraphView.zoom, 1);
-    EXPECT_EQ(TheGraphView.centerX, 0);
-    EXPECT_TRUE(TheGraphView.showGrid);
-    EXPECT_EQ(TheGraphView.fitTitle, "Reciprocal Line");
+    curveColor = 10;
+    EXPECT_EQ(view.zoom, 1);
+    EXPECT_EQ(view.centerX, 0);
+    EXPECT_TRUE(view.showGrid);
+    EXPECT_EQ(view.fitTitle, "Reciprocal Line");
     int curveSteps = 0;
     for (const CallInState& c : withState(calls)) {
         if (c.call.op != GraphicsOp::LineTo) continue;
@@ -72,5 +77,5 @@ TEST(GraphScreen, ReentryStartsAfreshButKeepsTheCurveColour) {
         EXPECT_EQ(c.state.raster.colour, 12);
     }
     EXPECT_GT(curveSteps, 100);
-    EXPECT_EQ(DataSet.count, 4);   // the data set is left as it was
+    EXPECT_EQ(pairs.count, 4);   // the data set is left as it was
 }

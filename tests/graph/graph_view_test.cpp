@@ -37,7 +37,6 @@ TEST(GraphView, EntryValues) {
     EXPECT_EQ(v.equationTexts[11], "Y=A^(B/X)");
     EXPECT_EQ(v.equationTexts[15], "Y=A+B*X+C*X^2");
     EXPECT_EQ(equationIndex('H'), -1);
-    EXPECT_EQ(CurveColor, 10);
 }
 
 TEST(GraphView, MeasuredExtents) {

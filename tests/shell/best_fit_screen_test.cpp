@@ -5,15 +5,16 @@
 #include "numbers/numbers.h"
 #include "shell/curve_fit_menu.h"
 #include "test_support.h"
+#include "shell/program_state.h"
 
 namespace {
 TEST(RankingScreenTest, ShowsNamesAndScoresAndLeavesTheKey) {
     HeadlessSession s("\"{Ahead}z\" \"k\"");
-    DataSet = pairSet({{1, 2.1L}, {2, 3.9L}, {3, 6.5L}, {4, 7.7L}, {5, 10.4L}});
-    RankByStandardError = true;
+    Program.dataSet = pairSet({{1, 2.1L}, {2, 3.9L}, {3, 6.5L}, {4, 7.7L}, {5, 10.4L}});
+    Program.rankByStandardError = true;
     showBestFitRanking();
     Ranking r;
-    rankModels(DataSet, true, r);
+    rankModels(Program.dataSet, true, r);
     ASSERT_EQ(r.count, 15);
     const TextScreen& sc = s.display.textScreens.back();
     EXPECT_EQ(textAt(sc, 35, 1, 8), "BEST FIT");
@@ -27,12 +28,12 @@ TEST(RankingScreenTest, ShowsNamesAndScoresAndLeavesTheKey) {
     EXPECT_EQ(screenLine(sc, 21), std::string(80, ' '));
     EXPECT_TRUE(keyPressed());
     EXPECT_EQ(readKey(), 'k');
-    RankByStandardError = false;
+    Program.rankByStandardError = false;
 }
 
 TEST(RankingScreenTest, FewerThanThreePairsShowNothing) {
     HeadlessSession s;
-    DataSet = pairSet({{1, 1}, {2, 2}});
+    Program.dataSet = pairSet({{1, 1}, {2, 2}});
     showBestFitRanking();
     EXPECT_TRUE(s.display.textScreens.empty());
 }

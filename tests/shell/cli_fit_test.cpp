@@ -11,6 +11,7 @@
 #include "shell/program.h"
 #include "permissions_bind.h"
 #include "test_support.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     void SetUp() override {
         CliDataFileTest::SetUp();
         useData("x,y\n1,5.1\n2,6.9\n3,9.2\n4,11.1\n5,12.8\n6,15.3\n");
-        RankByStandardError = false;
+        Program.rankByStandardError = false;
     }
 };
 

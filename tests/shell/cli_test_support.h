@@ -16,6 +16,7 @@
 #include "pair_files.h"
 #include "shell/cli.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 
 struct CliResult {
     int code = -1;
@@ -79,10 +80,10 @@ protected:
     void useData(const std::string& csv) {
         writeText("t.csv", csv);
         ASSERT_EQ(runCli({"import", "t.csv", "T"}).code, 0);
-        CurrentDataFile = "T.DAT";
+        Program.currentDataFile = "T.DAT";
     }
     void TearDown() override {
-        CurrentDataFile.clear();
+        Program.currentDataFile.clear();
         CliFolderTest::TearDown();
     }
 };

@@ -6,6 +6,7 @@
 #include "permissions_bind.h"
 #include "shell/program.h"
 #include "test_support.h"
+#include "shell/program_state.h"
 
 namespace {
 struct Placed { int column, row; const char* text; };
@@ -39,11 +40,11 @@ protected:
     void SetUp() override {
         PairFileTest::SetUp();
         writePairs("T.DAT", {{1, 2}, {2, 3}, {3, 5}, {4, 4}});
-        CurrentDataFile = "T.DAT";
-        RankByStandardError = false;
+        Program.currentDataFile = "T.DAT";
+        Program.rankByStandardError = false;
     }
     void TearDown() override {
-        CurrentDataFile.clear();
+        Program.currentDataFile.clear();
         PairFileTest::TearDown();
     }
 };
@@ -69,12 +70,12 @@ TEST_F(CurveFitMenu, DrawsBothColumnsYellowOnBlue) {
 TEST_F(CurveFitMenu, LoadsTheFileEachTimeItOpens) {
     HeadlessSession s("\"M\" \"M\"");
     showCurveFitMenu();
-    EXPECT_EQ(DataSet.count, 4);
+    EXPECT_EQ(Program.dataSet.count, 4);
     writePairs("T.DAT", {{1, 2}, {2, 3}, {3, 5}});
     showCurveFitMenu();
-    EXPECT_EQ(DataSet.count, 3);
-    EXPECT_EQ(DataSet.y[3], 5.0L);
-    EXPECT_EQ(DataSet.x[4], 0.0L);
+    EXPECT_EQ(Program.dataSet.count, 3);
+    EXPECT_EQ(Program.dataSet.y[3], 5.0L);
+    EXPECT_EQ(Program.dataSet.x[4], 0.0L);
 }
 
 // As the load screen found it: whatever the case on disk, read-only too.
@@ -84,7 +85,7 @@ TEST_F(CurveFitMenu, ReadsTheFileTheNameReaches) {
     PermissionsBind bind;
     HeadlessSession s("\"M\"");
     showCurveFitMenu();
-    EXPECT_EQ(DataSet.count, 4);
+    EXPECT_EQ(Program.dataSet.count, 4);
     EXPECT_TRUE(isMenu(s.display.textScreens.back()));
 }
 
@@ -105,7 +106,7 @@ TEST_F(CurveFitMenu, IgnoresOtherKeys) {
     EXPECT_EQ(s.display.keysLeft(), 0u);
     EXPECT_TRUE(s.display.tones.empty());
     for (const TextScreen& sc : s.display.textScreens) ASSERT_TRUE(isMenu(sc)) << screenDump(sc);
-    EXPECT_FALSE(RankByStandardError);
+    EXPECT_FALSE(Program.rankByStandardError);
 }
 
 TEST_F(CurveFitMenu, RankingKeysSetTheCriterionAndShowTheRanking) {
@@ -123,8 +124,8 @@ TEST_F(CurveFitMenu, RankingKeysSetTheCriterionAndShowTheRanking) {
     }
     EXPECT_EQ(standardError, 1);
     EXPECT_EQ(correlation, 1);
-    EXPECT_FALSE(RankByStandardError);
-    EXPECT_EQ(SelectedModelKey, 'M');
+    EXPECT_FALSE(Program.rankByStandardError);
+    EXPECT_EQ(Program.selectedModelKey, 'M');
 }
 
 TEST_F(CurveFitMenu, RejectedModelShowsTheMessageThenTheMenuAgain) {
@@ -137,7 +138,7 @@ TEST_F(CurveFitMenu, RejectedModelShowsTheMessageThenTheMenuAgain) {
     const auto& screens = s.display.textScreens;
     EXPECT_EQ(textAt(screens[screens.size() - 2], 21, 12, 8), "DATA INC");
     EXPECT_TRUE(isMenu(screens.back()));
-    EXPECT_EQ(SelectedModelKey, 'M');
+    EXPECT_EQ(Program.selectedModelKey, 'M');
 }
 
 TEST_F(CurveFitMenu, AcceptedModelOpensTheGraphThenTheMenuAgain) {
@@ -158,7 +159,7 @@ class UnreadableFile : public CurveFitMenu, public ::testing::WithParamInterface
 
 TEST_P(UnreadableFile, SaysSoAndReturnsWithoutFitting) {
     GetParam().make();
-    DataSet = pairSet({{7, 7}});
+    Program.dataSet = pairSet({{7, 7}});
     HeadlessSession s("\"{Ahead}M\" \"x\"");
     showCurveFitMenu();
     EXPECT_EQ(s.display.tones, (std::vector<int>{430, 0}));
@@ -173,7 +174,7 @@ TEST_P(UnreadableFile, SaysSoAndReturnsWithoutFitting) {
     // The awaited key stays for the main menu, whose own wait discards it.
     EXPECT_EQ(s.display.keysLeft(), 0u);
     EXPECT_TRUE(keyPressed());
-    EXPECT_EQ(DataSet.count, 0);
+    EXPECT_EQ(Program.dataSet.count, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile, ::testing::Values(
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile, ::testing::Values(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CurveFitMenu, DoesNothingWithoutACurrentFile) {
-    CurrentDataFile.clear();
+    Program.currentDataFile.clear();
     HeadlessSession s;
     showCurveFitMenu();
     EXPECT_TRUE(s.display.textScreens.empty());

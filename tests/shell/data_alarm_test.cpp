@@ -3,11 +3,12 @@
 #include "fitting/pair_file_fixture.h"
 #include "shell/data_alarm.h"
 #include "test_support.h"
+#include "shell/program_state.h"
 
 namespace {
 TEST(ConsistencyCheck, RejectionScreenBlinksBeepsAndLeavesTheKey) {
     HeadlessSession s("\"{Ahead}x\" \"k\"");
-    DataSet = pairSet({{0, 1}, {1, 2}, {2, 3}});
+    Program.dataSet = pairSet({{0, 1}, {1, 2}, {2, 3}});
     EXPECT_FALSE(checkDataConsistency('2'));
     EXPECT_EQ(s.display.tones, (std::vector<int>{430, 0}));
     EXPECT_EQ(s.display.clock, 500u);
@@ -27,7 +28,7 @@ TEST(ConsistencyCheck, RejectionScreenBlinksBeepsAndLeavesTheKey) {
 
 TEST(ConsistencyCheck, SuitableDataPassQuietly) {
     HeadlessSession s;
-    DataSet = pairSet({{1, 1}, {2, 2}, {3, 4}});
+    Program.dataSet = pairSet({{1, 1}, {2, 2}, {3, 4}});
     EXPECT_TRUE(checkDataConsistency('2'));
     EXPECT_TRUE(s.display.tones.empty());
     EXPECT_TRUE(s.display.textScreens.empty());

@@ -3,13 +3,24 @@
 #include "shell/program.h"
 #include "shell/title_screens.h"
 #include "test_support.h"
+#include "shell/program_state.h"
 
 namespace {
 struct Expected { int column, row; const char* text; int fg; bool blink; };
 
+// The program starts with no file current and the curve in light green,
+// the colour that then lasts across graph screens.
+TEST(ProgramState, StartingValues) {
+    const ProgramState start;
+    EXPECT_TRUE(start.currentDataFile.empty());
+    EXPECT_EQ(start.curveColor, 10);
+    EXPECT_EQ(start.dataSet.count, 0);
+    EXPECT_FALSE(start.quitRequested);
+}
+
 TEST(MainMenu, DrawsEveryTextInItsColoursWithNoFileCurrent) {
     HeadlessSession s;
-    CurrentDataFile.clear();
+    Program.currentDataFile.clear();
     drawMainMenu();
     const Expected rows[] = {
         {26, 1, "  TARQUENEL VERSION 3.15  ", 15, false},
@@ -37,14 +48,14 @@ TEST(MainMenu, DrawsEveryTextInItsColoursWithNoFileCurrent) {
 
 TEST(MainMenu, ShowsTheCurrentFileAndItsEntries) {
     HeadlessSession s;
-    CurrentDataFile = "SAMPLE.DAT";
+    Program.currentDataFile = "SAMPLE.DAT";
     drawMainMenu();
     EXPECT_EQ(textAt(s.screen(), 49, 21, 10), "SAMPLE.DAT");
     EXPECT_EQ(cellAt(s.screen(), 49, 21).fg, 9);
     EXPECT_FALSE(cellAt(s.screen(), 49, 21).blink);
     EXPECT_EQ(cellAt(s.screen(), 29, 9).fg, 14);
     EXPECT_EQ(cellAt(s.screen(), 29, 13).fg, 14);
-    CurrentDataFile.clear();
+    Program.currentDataFile.clear();
 }
 
 TEST(MainMenu, IgnoresOtherKeysAndTypedAheadOnes) {

@@ -21,6 +21,7 @@
 #include "display/headless/headless_display.h"
 #include "numbers/extended_bits.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -94,7 +95,7 @@ struct SoakDisplay : HeadlessDisplay {
     SoakDisplay(const std::string& keys, std::atomic<int64_t>* stamp, Clock::time_point end)
         : HeadlessDisplay(keys), lastAsk(stamp), deadline(end) {}
     void noteNamedFiles() {
-        if (!CurrentDataFile.empty()) namedFiles.insert(CurrentDataFile);
+        if (!Program.currentDataFile.empty()) namedFiles.insert(Program.currentDataFile);
         // The erase screen removes the file as soon as its name is entered,
         // without another wait: the name is read off its prompt line instead.
         static const std::string Prompt = " ENTER NAME OF FILE TO ERASE: ";

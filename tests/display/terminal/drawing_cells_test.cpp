@@ -62,22 +62,25 @@ struct CellDisplay : HeadlessDisplay {
 };
 
 // Twenty pairs close to 2.5 e^(0.2 x), for the exponential fit.
-void exponentialData() {
-    DataSet = PairSet{};
+void exponentialData(PairSet& pairs) {
+    pairs = PairSet{};
     const long double wobble[] = {1.02L, 0.97L, 1.01L, 0.99L, 1.03L};
     for (int i = 1; i <= 20; ++i) {
-        DataSet.x[i] = i;
-        DataSet.y[i] = 2.5L * std::exp(0.2L * i) * wobble[i % 5];
+        pairs.x[i] = i;
+        pairs.y[i] = 2.5L * std::exp(0.2L * i) * wobble[i % 5];
     }
-    DataSet.count = 20;
+    pairs.count = 20;
 }
 
 std::vector<CellPicture> exponentialFrames(const std::string& keys, int columns, int rows) {
     SessionOn<CellDisplay> s(keys);
     s.display.columns = columns;
     s.display.rows = rows;
-    exponentialData();
-    runGraphScreen('3');
+    PairSet pairs;
+    exponentialData(pairs);
+    GraphView view;
+    int16_t curveColor = 10;
+    runGraphScreen(pairs, '3', view, curveColor);
     return s.display.pictures;
 }
 

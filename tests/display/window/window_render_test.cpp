@@ -10,6 +10,7 @@
 #include "display/window/window_render.h"
 #include "data/data_file.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace {
 using TextPixels = uint8_t[TextPixelHeight][TextPixelWidth];
@@ -67,7 +68,7 @@ void writePng(const std::string& path, const TextPixels& p) {
 
 TEST(WindowRender, MainMenuMatchesTheGoldenPicture) {
     resetConsole();
-    CurrentDataFile.clear();
+    Program.currentDataFile.clear();
     drawMainMenu();
     Rendered r = render(consoleScreen());
     writePng(::testing::TempDir() + "window_main_menu.png", *r.on);
