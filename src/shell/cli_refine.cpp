@@ -1,4 +1,5 @@
 #include "shell/cli_refine.h"
+#include "shell/program_state.h"
 #include "fitting/best_fit_ranking.h"
 #include "fitting/catalogue.h"
 #include "fitting/refinement.h"
