@@ -2,6 +2,7 @@
 #include <cstring>
 #include "pc/cp437.h"
 #include "display/terminal/drawing_cells.h"
+#include "display/terminal/escape_sequences.h"
 
 // Rows are compared whole, so a cell must have no padding.
 static_assert(sizeof(Cell) == 4);
@@ -31,7 +32,7 @@ void appendRgb(int colour, std::string& out) {
 }
 
 void moveTo(int row, int column, std::string& out) {   // 0-based, of the terminal
-    out += "\x1b[";
+    out += esc::Csi;
     appendNumber(row + 1, out);
     if (column > 0) {
         out += ';';
@@ -55,7 +56,7 @@ bool inkless(const GraphCell& cell) { return cell.ch == ' '; }
 template <class C>
 void setPen(Pen& pen, const C& cell, bool trueColor, std::string& out) {
     if (pen.known && (pen.fg == cell.fg || inkless(cell)) && pen.bg == cell.bg && pen.blink == cell.blink) return;
-    out += "\x1b[";
+    out += esc::Csi;
     bool first = true;
     auto separate = [&] {
         if (!first) out += ';';
@@ -178,10 +179,13 @@ void renderTextScreenEscapes(const TextScreen* previous, const TextScreen& next,
                    if (drew) return;
                    drew = true;
                    if (cursorShown) {
-                       out += "\x1b[?25l";   // no cursor flying over the screen while drawing
+                       out += esc::HideCursor;   // no cursor flying over the screen while drawing
                        cursorShown = false;
                    }
-                   if (full) out += "\x1b[0m\x1b[2J";
+                   if (full) {
+                       out += esc::ResetColours;
+                       out += esc::ClearScreen;
+                   }
                });
 
     if (next.cursorVisible) {
@@ -190,9 +194,9 @@ void renderTextScreenEscapes(const TextScreen* previous, const TextScreen& next,
         bool moved = full || drew || !previous->cursorVisible || previous->cursorRow != next.cursorRow ||
                      previous->cursorColumn != next.cursorColumn;
         if (moved && (atRow != r || atColumn != c)) moveTo(top + r, left + c, out);
-        if (!cursorShown) out += "\x1b[?25h";
+        if (!cursorShown) out += esc::ShowCursor;
     } else if (cursorShown) {
-        out += "\x1b[?25l";
+        out += esc::HideCursor;
     }
 }
 
@@ -206,10 +210,13 @@ void renderCellPicture(const CellPicture* previous, const CellPicture& next, int
                out, atRow, atColumn, [&] {
                    if (drew) return;
                    drew = true;
-                   out += "\x1b[?25l";
-                   if (full) out += "\x1b[0m\x1b[2J";
+                   out += esc::HideCursor;
+                   if (full) {
+                       out += esc::ResetColours;
+                       out += esc::ClearScreen;
+                   }
                });
-    if (drew) out += "\x1b[0m";
+    if (drew) out += esc::ResetColours;
 }
 
 void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& out) {
@@ -223,7 +230,7 @@ void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& 
         }
         Pen pen;
         for (int c = 0; c < end; ++c) putCell(pen, screen.cells[r][c], trueColor, out);
-        if (pen.known) out += "\x1b[0m";
+        if (pen.known) out += esc::ResetColours;
         out += "\r\n";
     }
 }
@@ -232,6 +239,9 @@ void renderSizeNotice(int columns, int rows, std::string& out) {
     std::string text = "TARQUENEL needs an 80 x 25 terminal; this one is " + std::to_string(columns) +
                        " x " + std::to_string(rows) + ".";
     if (columns > 0 && static_cast<int>(text.size()) > columns) text.resize(static_cast<size_t>(columns));
-    out += "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
+    out += esc::HideCursor;
+    out += esc::ResetColours;
+    out += esc::ClearScreen;
+    out += esc::Home;
     out += text;
 }
