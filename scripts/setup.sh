@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev zlib1g-dev libpng-dev
   hershey-fonts-data console-setup-linux
-  tmux xvfb xauth imagemagick xdotool
+  tmux xvfb xauth imagemagick xdotool xterm
 )
 missing=()
 for p in "${packages[@]}"; do

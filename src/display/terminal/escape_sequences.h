@@ -27,6 +27,8 @@ inline constexpr char GrowEnd = 't';
 
 // Questions; the answers come back as input.
 inline constexpr char AskTextAreaPixels[] = "\x1b[14t";
+// XTSMGRAPHICS: the largest sixel image the terminal shows.
+inline constexpr char AskSixelLimit[] = "\x1b[?2;1;0S";
 inline constexpr char AskDeviceAttributes[] = "\x1b[c";   // everyone answers this one
 inline constexpr char AskKittyGraphics[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 

@@ -15,8 +15,8 @@ void kitty(const Framebuffer& frame, const ImagePlacement& p, std::string& out) 
 }
 
 constexpr ImageProtocol Protocols[] = {
-    {TerminalGraphics::Sixel, sixel, nullptr},
-    {TerminalGraphics::Kitty, kitty, esc::KittyDeleteAll},
+    {TerminalGraphics::Sixel, sixel, nullptr, true},
+    {TerminalGraphics::Kitty, kitty, esc::KittyDeleteAll, false},
 };
 }  // namespace
 

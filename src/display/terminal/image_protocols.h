@@ -12,6 +12,8 @@ struct ImageProtocol {
     // What takes the protocol's images off the screen, where text drawn over
     // them does not (null: text covers them).
     const char* erase;
+    // The terminal shows nothing of an image beyond its limit (sixel in xterm).
+    bool limited;
 };
 
 // The row of a protocol, or null for text (no image).

@@ -117,6 +117,17 @@ void dispatchCsi(const KeyDecoder& d, char final, std::vector<DecodedInput>& out
         out.push_back(in);
         return;
     }
+    if (p.marker == '?' && final == 'S') {
+        // Only a successful answer about sixel geometry; errors say nothing.
+        if (p.count >= 4 && p.at(0) == 2 && p.at(1) == 0) {
+            DecodedInput in;
+            in.kind = InputKind::SixelLimit;
+            in.width = p.at(2);
+            in.height = p.at(3);
+            out.push_back(in);
+        }
+        return;
+    }
     if (p.marker != 0) return;   // mouse reports and other private answers
     for (int i = 0; i < d.length; ++i)
         if (d.buffer[i] < '0' || d.buffer[i] > '?') return;   // intermediates: not a key

@@ -25,7 +25,7 @@ TerminalGraphics chooseGraphics(TerminalGraphics forced, const GraphicsHints& h)
     return TerminalGraphics::Text;
 }
 
-ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight) {
+ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight, int limitWidth, int limitHeight) {
     ImagePlacement p;
     if (columns < 1 || rows < 2) return p;
     // Unknown pixels: cells twice as high as wide, as most fonts are.
@@ -43,6 +43,14 @@ ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight) 
     if (w > MaxImageWidth) {
         w = MaxImageWidth;
         h = w * FrameHeight / FrameWidth;
+    }
+    if (limitWidth > 0 && w > limitWidth) {
+        w = limitWidth;
+        h = w * FrameHeight / FrameWidth;
+    }
+    if (limitHeight > 0 && h > limitHeight) {
+        h = limitHeight;
+        w = h * FrameWidth / FrameHeight;
     }
     p.pixelWidth = static_cast<int>(w);
     p.pixelHeight = static_cast<int>(h);

@@ -24,4 +24,9 @@ struct ImagePlacement {
 };
 // The image is never wider than this (nor higher than its 4:3 share).
 constexpr int MaxImageWidth = 6 * 640;
-ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight);
+// The largest sixel image xterm shows by default (a larger one shows
+// nothing at all); terminals that answer the geometry query say their own.
+constexpr int DefaultSixelLimit = 1000;
+// limitWidth x limitHeight: the largest image the terminal shows (0: no limit).
+ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight, int limitWidth = 0,
+                        int limitHeight = 0);

@@ -85,6 +85,7 @@ private:
     bool sounding_ = false;
     int columns_ = 80, rows_ = 25;
     int pixelWidth_ = 0, pixelHeight_ = 0;
+    int sixelLimitWidth_ = DefaultSixelLimit, sixelLimitHeight_ = DefaultSixelLimit;
     bool pixelsFromIoctl_ = false;
     bool sixelAttribute_ = false, kittyAnswered_ = false, attributesSeen_ = false;
     bool erasedOnRestore_ = false;
@@ -182,6 +183,9 @@ void TerminalDisplay::probe() {
     std::string q;
     if (kittyQuery) q += esc::AskKittyGraphics;
     if (needPixels) q += esc::AskTextAreaPixels;
+    // The Linux console has no sixel and might take the question for a scroll.
+    if ((needAttributes && !startsWith(term, "linux")) || forced_ == TerminalGraphics::Sixel)
+        q += esc::AskSixelLimit;
     if (needAttributes || needPixels) q += esc::AskDeviceAttributes;   // last: its answer ends the wait
     if (!q.empty()) {
         writeAll(q);
@@ -266,6 +270,14 @@ void TerminalDisplay::takeDecoded() {
                 if (changed && shown_ == Shown::Graphics) paintGraphics(false);
             }
             break;
+        case InputKind::SixelLimit:
+            if (in.width > 0 && in.height > 0) {
+                bool changed = in.width != sixelLimitWidth_ || in.height != sixelLimitHeight_;
+                sixelLimitWidth_ = in.width;
+                sixelLimitHeight_ = in.height;
+                if (changed && shown_ == Shown::Graphics) paintGraphics(false);
+            }
+            break;
         case InputKind::KittyGraphicsOk:
             kittyAnswered_ = true;
             if (probed_) chooseFromAnswers();
@@ -344,7 +356,9 @@ void TerminalDisplay::paintGraphics(bool force) {
         return;
     }
     const ImageProtocol* protocol = imageProtocol(graphics_);
-    ImagePlacement p = fitImage(columns_, rows_, pixelWidth_, pixelHeight_);
+    const bool limited = protocol && protocol->limited;
+    ImagePlacement p = fitImage(columns_, rows_, pixelWidth_, pixelHeight_, limited ? sixelLimitWidth_ : 0,
+                                limited ? sixelLimitHeight_ : 0);
     bool moved = p.pixelWidth != shownPlacement_.pixelWidth || p.pixelHeight != shownPlacement_.pixelHeight ||
                  p.columns != shownPlacement_.columns || p.rows != shownPlacement_.rows;
     // A new image of the same size covers the old one: clearing would flicker.

@@ -121,7 +121,9 @@ TEST(KeyDecoder, ReportsTerminalAnswers) {
     KeyDecoder d;
     std::vector<DecodedInput> out;
     decodeBytes(d, "\x1b[?1;2c\x1b[?62;4c\x1b[?64;22c\x1b[4;600;800t\x1b_Gi=31;OK\x1b\\\x1b_Gi=31;EINVAL:bad\x1b\\", out);
-    ASSERT_EQ(out.size(), 6u);
+    // The sixel limit: a success counts, a failure (status 3) is swallowed.
+    decodeBytes(d, "\x1b[?2;0;1000;1000S\x1b[?2;3;0S", out);
+    ASSERT_EQ(out.size(), 7u);
     EXPECT_EQ(out[0].kind, InputKind::DeviceAttributes);
     EXPECT_FALSE(out[0].sixel);
     EXPECT_TRUE(out[1].sixel);
@@ -131,6 +133,9 @@ TEST(KeyDecoder, ReportsTerminalAnswers) {
     EXPECT_EQ(out[3].height, 600);
     EXPECT_EQ(out[4].kind, InputKind::KittyGraphicsOk);
     EXPECT_EQ(out[5].kind, InputKind::KittyGraphicsError);
+    EXPECT_EQ(out[6].kind, InputKind::SixelLimit);
+    EXPECT_EQ(out[6].width, 1000);
+    EXPECT_EQ(out[6].height, 1000);
 }
 
 TEST(KeyDecoder, OverlongSequenceIsSwallowedWhole) {

@@ -63,6 +63,22 @@ TEST(TerminalCaps, ImageFitsKeepingAspectAndTheLastRowFree) {
     }
 }
 
+// xterm shows nothing of a sixel image beyond its limit (1000 x 1000 unless
+// set otherwise): the image keeps its shape within the limit.
+TEST(TerminalCaps, ImageStaysWithinTheTerminalsLimit) {
+    struct { int cols, rows, pw, ph, lw, lh; int w, h; } table[] = {
+        {200, 60, 1800, 1140, 1000, 1000, 1000, 750},   // xterm 9 x 19 cells at 200 x 60
+        {80, 60, 720, 1140, 1000, 1000, 720, 540},      // tall: width limits first
+        {120, 40, 1080, 760, 1000, 600, 800, 600},       // a lower height limit
+        {80, 25, 800, 500, 1000, 1000, 640, 480},        // below the limit: as before
+    };
+    for (const auto& row : table) {
+        ImagePlacement p = fitImage(row.cols, row.rows, row.pw, row.ph, row.lw, row.lh);
+        EXPECT_EQ(p.pixelWidth, row.w) << row.cols << "x" << row.rows;
+        EXPECT_EQ(p.pixelHeight, row.h) << row.cols << "x" << row.rows;
+    }
+}
+
 // A terminal that reports an absurd text area (a reply of ESC [ 4 ; 999999 ;
 // 999999 t, or the largest sizes an ioctl holds) must not make the graph an
 // image of gigabytes.
