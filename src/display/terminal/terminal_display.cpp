@@ -73,7 +73,8 @@ private:
     bool paintedNotice(bool force);
     // A protocol whose images outlive the alternate screen is undone on the way out.
     void addEraseToRestore(TerminalGraphics g);
-    bool tooSmall() const { return columns_ < ScreenColumns || rows_ < ScreenRows; }
+    bool tooSmall() const { return columns_ < ScreenColumns || rows_ < FewestRows; }
+    int windowFirstRow(const TextScreen& next) const;
 
     TerminalGraphics forced_;
     TerminalGraphics graphics_ = TerminalGraphics::Text;
@@ -106,6 +107,7 @@ private:
     CellArea shownArea_;
     Shown shown_ = Shown::Nothing;
     TextScreen shownText_;
+    int shownFirstRow_ = 0;      // the screen's row at the terminal's top, when lower than 25
     ImagePlacement shownPlacement_;
     const char* shownErase_ = nullptr;   // what takes the image shown off, if text does not
     std::string out_;
@@ -324,6 +326,33 @@ bool TerminalDisplay::paintedNotice(bool force) {
     return true;
 }
 
+// On a terminal lower than the screen the window shows rows 1..N, moves down
+// just far enough to show the cursor and any text being written below it,
+// and goes back to the top when the screen is cleared.
+int TerminalDisplay::windowFirstRow(const TextScreen& next) const {
+    const int n = std::min(rows_, ScreenRows);
+    if (n >= ScreenRows) return 0;
+    const bool update = shown_ == Shown::Text && next.clears == shownText_.clears;
+    int first = update ? shownFirstRow_ : 0;
+    for (int r = ScreenRows - 1; r >= first + n; --r) {
+        bool written = false;
+        for (int c = 0; c < ScreenColumns && !written; ++c) {
+            const Cell& cell = next.cells[r][c];
+            written = update ? !(cell == shownText_.cells[r][c]) : cell.ch != ' ' && cell.ch != 0;
+        }
+        if (written) {
+            first = r - n + 1;
+            break;
+        }
+    }
+    if (next.cursorVisible) {
+        const int r = next.cursorRow - 1;
+        if (r >= first + n) first = r - n + 1;
+        if (r < first) first = r;
+    }
+    return first;
+}
+
 void TerminalDisplay::paintText(bool full) {
     if (paintedNotice(full)) return;
     out_.clear();
@@ -331,11 +360,13 @@ void TerminalDisplay::paintText(bool full) {
         out_ += shownErase_;
         shownErase_ = nullptr;
     }
-    bool fresh = full || shown_ != Shown::Text;
+    const int first = windowFirstRow(text_);
+    bool fresh = full || shown_ != Shown::Text || first != shownFirstRow_;
     // A larger terminal shows the screen in its middle.
-    renderTextScreenEscapes(fresh ? nullptr : &shownText_, text_, trueColor_, out_, (rows_ - ScreenRows) / 2,
-                            (columns_ - ScreenColumns) / 2);
+    renderTextScreenEscapes(fresh ? nullptr : &shownText_, text_, trueColor_, out_, std::max(rows_ - ScreenRows, 0) / 2,
+                            (columns_ - ScreenColumns) / 2, first, std::min(rows_, ScreenRows));
     shownText_ = text_;
+    shownFirstRow_ = first;
     shown_ = Shown::Text;
     writeAll(out_);
 }

@@ -168,13 +168,17 @@ void renderGrid(const C* previous, const C* next, int width, int height, int top
 }  // namespace
 
 void renderTextScreenEscapes(const TextScreen* previous, const TextScreen& next, bool trueColor, std::string& out,
-                             int top, int left) {
+                             int top, int left, int firstRow, int rowCount) {
     const bool full = previous == nullptr;
-    bool cursorShown = full ? true : previous->cursorVisible;   // unknown counts as shown
+    auto cursorIn = [&](const TextScreen& s) {
+        return s.cursorVisible && s.cursorRow - 1 >= firstRow && s.cursorRow - 1 < firstRow + rowCount;
+    };
+    bool cursorShown = full ? true : cursorIn(*previous);   // unknown counts as shown
     int atRow = -1, atColumn = -1;   // where the terminal's cursor is, -1 unknown
     bool drew = false;
 
-    renderGrid(full ? nullptr : &previous->cells[0][0], &next.cells[0][0], ScreenColumns, ScreenRows, top, left,
+    renderGrid(full ? nullptr : &previous->cells[firstRow][0], &next.cells[firstRow][0], ScreenColumns, rowCount, top,
+               left,
                trueColor, out, atRow, atColumn, [&] {
                    if (drew) return;
                    drew = true;
@@ -188,10 +192,10 @@ void renderTextScreenEscapes(const TextScreen* previous, const TextScreen& next,
                    }
                });
 
-    if (next.cursorVisible) {
-        int r = next.cursorRow - 1, c = next.cursorColumn - 1;
+    if (cursorIn(next)) {
+        int r = next.cursorRow - 1 - firstRow, c = next.cursorColumn - 1;
         // A hidden cursor was left wherever the last drawing ended.
-        bool moved = full || drew || !previous->cursorVisible || previous->cursorRow != next.cursorRow ||
+        bool moved = full || drew || !cursorIn(*previous) || previous->cursorRow != next.cursorRow ||
                      previous->cursorColumn != next.cursorColumn;
         if (moved && (atRow != r || atColumn != c)) moveTo(top + r, left + c, out);
         if (!cursorShown) out += esc::ShowCursor;
@@ -236,7 +240,7 @@ void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& 
 }
 
 void renderSizeNotice(int columns, int rows, std::string& out) {
-    std::string text = "TARQUENEL needs an 80 x 25 terminal; this one is " + std::to_string(columns) +
+    std::string text = "TARQUENEL needs an 80 x " + std::to_string(FewestRows) + " terminal; this one is " + std::to_string(columns) +
                        " x " + std::to_string(rows) + ".";
     if (columns > 0 && static_cast<int>(text.size()) > columns) text.resize(static_cast<size_t>(columns));
     out += esc::HideCursor;
