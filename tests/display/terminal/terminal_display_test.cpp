@@ -317,7 +317,7 @@ TEST_F(TerminalDisplayPty, StackOverflowRestoresTheTerminal) {
 }
 
 // Every way out by signal gives the terminal back, then dies of the signal.
-// One row short: the display asks the terminal to grow; while the notice
+// Too low even for the window (80 x 22): the display asks the terminal to grow; while the notice
 // shows, keys are dropped and Ctrl-C ends the program (a quit request).
 TEST_F(TerminalDisplayPty, ATooSmallTerminalIsAskedToGrowAndItsKeysAreDropped) {
     PtyTerminal t;
@@ -326,11 +326,11 @@ TEST_F(TerminalDisplayPty, ATooSmallTerminalIsAskedToGrowAndItsKeysAreDropped) {
         d.presentText(screen);
         waitAndReport(d, 1000, fd);
         waitAndReport(d, PatientMs, fd);
-    }, TerminalGraphics::Auto, 24);
+    }, TerminalGraphics::Auto, 22);
     ASSERT_TRUE(t.readUntil("\x1b[8;25;80t")) << "no request to grow";
     ASSERT_TRUE(t.readUntil("\x1b[c"));
     t.type("\x1b[?1;2c");
-    ASSERT_TRUE(t.readUntil("this one is 80 x 24."));
+    ASSERT_TRUE(t.readUntil("this one is 80 x 22."));
     t.type("x4victim\r\x1b[A");
     Result r;
     ASSERT_TRUE(t.result(r));
