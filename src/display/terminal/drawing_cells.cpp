@@ -203,6 +203,24 @@ void circle(Canvas& cv, uint8_t colour, double cx, double cy, double r) {
 }
 
 
+// A data point less than two cells high would be a smudge of dots that the
+// curve through it swallows: it becomes one marker character in its own
+// colour, drawn over the curve.
+struct PointMark {
+    int column, row;
+    uint8_t colour;
+};
+
+bool asMarker(const Canvas& cv, double r) { return r * cv.cellsPerPixelY < 1.0; }
+
+void addMarker(std::vector<PointMark>& marks, const Canvas& cv, uint8_t colour, double cx, double cy) {
+    // Clipped as its centre dot would be.
+    const double i = std::floor((cx + 0.5) * cv.dotsPerPixelX), j = std::floor((cy + 0.5) * cv.dotsPerPixelY);
+    if (i < cv.clipLeft || i > cv.clipRight || j < cv.clipTop || j > cv.clipBottom) return;
+    if (i < 0 || j < 0 || i >= cv.dotsX || j >= cv.dotsY) return;
+    marks.push_back({static_cast<int>(i) / cv.perX, static_cast<int>(j) / cv.perY, colour});
+}
+
 struct StrokeContext {
     Canvas* canvas;
     Pen pen;
@@ -322,6 +340,7 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
     }
     TextLayout layout(columns, rows);
     std::vector<GridRule> rules;
+    std::vector<PointMark> marks;
 
     DeviceState s = drawing.start;
     setClip(cv, s.raster, s.maxX, s.maxY);
@@ -342,7 +361,9 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
             break;
         }
         case MarkKind::Circle:
-            if (m.x2 >= 0) circle(cv, r.colour, r.viewLeft + m.x1, r.viewTop + m.y1, m.x2);
+            if (m.x2 < 0) break;
+            if (asMarker(cv, m.x2)) addMarker(marks, cv, r.colour, r.viewLeft + m.x1, r.viewTop + m.y1);
+            else circle(cv, r.colour, r.viewLeft + m.x1, r.viewTop + m.y1, m.x2);
             break;
         case MarkKind::Text: addText(layout, cv, s, m.x1, m.y1, c.text); break;
         case MarkKind::Reset:
@@ -370,6 +391,13 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
         if (shape == DotShape::Braille) cell.ch = static_cast<char32_t>(0x2800 + bits);
         else if (gridOnly) cell.ch = 0x00B7;   // a half block would weigh as much as the curve
         else cell.ch = bits == 1 ? 0x2580 : bits == 2 ? 0x2584 : 0x2588;
+    }
+    // The Linux console's fonts have no black circle.
+    const char32_t marker = shape == DotShape::Braille ? 0x25CF : 'o';
+    for (const PointMark& p : marks) {
+        GraphCell& cell = out.cells[static_cast<size_t>(p.row * columns + p.column)];
+        cell.ch = marker;
+        cell.fg = p.colour;
     }
     layout.finish();
     layout.forEachCell([&](int column, int row, char ch, uint8_t colour) {
