@@ -17,6 +17,7 @@ void TextLayout::add(TextItem t) {
 }
 
 void TextLayout::finish() {
+    sideStepSeries();
     thinSeries();
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].alive) place(static_cast<int>(i));
@@ -74,8 +75,35 @@ void TextLayout::thinSeries() {
     }
 }
 
+int TextLayout::avoidedUnder(const TextItem& t, int fixed) const {
+    if (avoid_.empty()) return 0;
+    TextItem u = t;
+    u.fixed = fixed;
+    int n = 0;
+    for (size_t k = 0; k < u.chars.size(); ++k) n += avoid_[cellOf(u, k)] ? 1 : 0;
+    return n;
+}
+
+void TextLayout::sideStepSeries() {
+    std::vector<int64_t> done;
+    for (const TextItem& first : items_) {
+        if (first.otherFixed < 0 || std::find(done.begin(), done.end(), first.series) != done.end()) continue;
+        done.push_back(first.series);
+        int here = 0, there = 0;
+        for (const TextItem& t : items_)
+            if (t.otherFixed >= 0 && t.series == first.series) {
+                here += avoidedUnder(t, t.fixed);
+                there += avoidedUnder(t, t.otherFixed);
+            }
+        if (here == 0 || there >= here) continue;
+        for (TextItem& t : items_)
+            if (t.otherFixed >= 0 && t.series == first.series) std::swap(t.fixed, t.otherFixed);
+    }
+}
+
 bool TextLayout::fit(TextItem& t) const {
     if (t.fixed < 0 || t.fixed >= extentAcross(t) || t.chars.empty()) return false;
+    if (t.otherFixed >= extentAcross(t)) t.otherFixed = -1;
     const int extent = extentAlong(t);
     if (static_cast<int>(t.chars.size()) > extent) {
         if (t.number) return false;

@@ -277,6 +277,22 @@ void addText(TextLayout& layout, Canvas& cv, const DeviceState& s, int32_t x, in
         t.begin = r.justifyH == 1 ? static_cast<int>(std::lround((left + right) / 2 * k - length / 2.0))
                   : r.justifyH == 2 ? static_cast<int>(std::lround(right * k)) - length
                                     : static_cast<int>(std::ceil(left * k - 0.25));
+    } else if (t.number) {
+        // A number along an axis reads across, as people write them: it
+        // stands centred under its grid line, on the row below the axis
+        // line it is drawn from (or above it, clear of the data points).
+        const double bottom = ay - box.along, top = bottom - box.metrics.width;
+        t.across = ax + box.across + (cap - 1) / 2.0;
+        if (t.across < clipLeft || t.across > clipRight + 1 || top > clipBottom || bottom < clipTop) return;
+        t.vertical = false;
+        t.series = std::llround(ay);
+        const int axisRow = static_cast<int>(std::floor((ay + 0.5) * cv.cellsPerPixelY));
+        t.fixed = axisRow + 1;
+        t.otherFixed = axisRow - 1;
+        t.begin = static_cast<int>(std::floor((t.across + 0.5) * cv.cellsPerPixelX)) -
+                  static_cast<int>(t.chars.size()) / 2;
+        layout.add(std::move(t));
+        return;
     } else {
         // Reading upwards, the text starts at its bottom end; as characters
         // it runs down, first character on top.
@@ -372,6 +388,9 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
         }
     }
     drawGrid(cv, rules);
+    std::vector<uint8_t> marked(cells, 0);
+    for (const PointMark& p : marks) marked[static_cast<size_t>(p.row * columns + p.column)] = 1;
+    layout.avoid(std::move(marked));
 
     for (size_t i = 0; i < cells; ++i) {
         GraphCell& cell = out.cells[i];
@@ -404,5 +423,15 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
         GraphCell& cell = out.cells[static_cast<size_t>(row * columns + column)];
         cell.ch = static_cast<unsigned char>(ch);
         cell.fg = colour;
+    });
+    // A grid dot beside a number would read as part of it.
+    layout.forEachNumberAcross([&](int row, int first, int last) {
+        for (int column : {first - 1, last + 1}) {
+            if (column < 0 || column >= columns) continue;
+            const size_t i = static_cast<size_t>(row * columns + column);
+            bool gridOnly = cv.bits[GridLayer][i] != 0;
+            for (int l = GridLayer + 1; l < LayerCount; ++l) gridOnly = gridOnly && !cv.bits[l][i];
+            if (gridOnly && out.cells[i].ch >= 0x2800) out.cells[i] = GraphCell{};
+        }
     });
 }
