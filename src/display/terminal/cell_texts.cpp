@@ -44,8 +44,22 @@ void TextLayout::thinSeries() {
         }
         groups[g].push_back(i);
     }
+    // Labels that may change rows (the X axis's) come last and also keep
+    // clear of the other axis's labels, so that both keep even steps where
+    // they meet at the origin.
+    std::stable_partition(groups.begin(), groups.end(),
+                          [&](const std::vector<size_t>& g) { return items_[g[0]].otherFixed < 0; });
     for (std::vector<size_t>& g : groups) {
-        if (g.size() < 2) continue;
+        const bool yielding = items_[g[0]].otherFixed >= 0;
+        auto clearOfOthers = [&](size_t i) {
+            if (!yielding) return true;
+            for (size_t j = 0; j < items_.size(); ++j) {
+                const TextItem& o = items_[j];
+                if (o.alive && o.number && o.series != items_[i].series && touching(o, items_[i])) return false;
+            }
+            return true;
+        };
+        if (g.size() < 2 && (g.empty() || clearOfOthers(g[0]))) continue;
         std::stable_sort(g.begin(), g.end(), [&](size_t a, size_t b) { return items_[a].value < items_[b].value; });
         double step = 0;
         for (size_t i = 1; i < g.size(); ++i) {
@@ -65,6 +79,7 @@ void TextLayout::thinSeries() {
             for (size_t i = 0; i < g.size() && clear; ++i) {
                 if (steps[i] % k != 0) continue;
                 if (last < g.size()) clear = !touching(items_[g[last]], items_[g[i]]);
+                clear = clear && clearOfOthers(g[i]);
                 last = i;
             }
             if (!clear) continue;
