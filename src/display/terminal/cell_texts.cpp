@@ -12,6 +12,15 @@ bool isNumberText(std::string_view s) {
     return digit;
 }
 
+namespace {
+int64_t nextRoundStep(int64_t k) {
+    int64_t decade = 1;
+    while (k >= 10 * decade) decade *= 10;
+    const int64_t digit = k / decade;
+    return digit == 1 ? 2 * decade : digit == 2 ? 5 * decade : 10 * decade;
+}
+}  // namespace
+
 void TextLayout::add(TextItem t) {
     if (fit(t)) items_.push_back(std::move(t));
 }
@@ -73,7 +82,9 @@ void TextLayout::thinSeries() {
             const double m = step > 0 ? items_[g[i]].value / step : 0;
             steps[i] = std::fabs(m) < 1e15 ? std::llround(m) : static_cast<int64_t>(i);
         }
-        for (int64_t k = 1; k <= static_cast<int64_t>(g.size()); ++k) {
+        // Every k-th label for k = 1, 2, 5, 10, 20, 50...: the shown values
+        // then step by round amounts.
+        for (int64_t k = 1; k <= static_cast<int64_t>(g.size()); k = nextRoundStep(k)) {
             bool clear = true;
             size_t last = g.size();
             for (size_t i = 0; i < g.size() && clear; ++i) {
