@@ -396,8 +396,7 @@ void TerminalDisplay::paintGraphics(bool force) {
     if (shown_ != Shown::Graphics || moved || force) {
         if (shownErase_) out_ += shownErase_;
         out_ += esc::HideCursor;
-        out_ += esc::ResetColours;
-        out_ += esc::ClearScreen;
+        appendClearInBlack(trueColor_, out_);
     }
     out_ += esc::Home;
     if (protocol) {

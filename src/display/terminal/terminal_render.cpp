@@ -136,6 +136,14 @@ void appendBackground(int colour, bool trueColor, std::string& out) {
     }
 }
 
+void appendClearInBlack(bool trueColor, std::string& out) {
+    out += esc::Csi;
+    out += "0;";
+    appendBackground(Black, trueColor, out);
+    out += esc::ColourEnd;
+    out += esc::ClearScreen;
+}
+
 namespace {
 // A grid of width x height cells shown with its top left corner at (top,
 // left) of the terminal. Only cells that differ from `previous` are sent;
@@ -186,10 +194,7 @@ void renderTextScreenEscapes(const TextScreen* previous, const TextScreen& next,
                        out += esc::HideCursor;   // no cursor flying over the screen while drawing
                        cursorShown = false;
                    }
-                   if (full) {
-                       out += esc::ResetColours;
-                       out += esc::ClearScreen;
-                   }
+                   if (full) appendClearInBlack(trueColor, out);
                });
 
     if (cursorIn(next)) {
@@ -215,10 +220,7 @@ void renderCellPicture(const CellPicture* previous, const CellPicture& next, int
                    if (drew) return;
                    drew = true;
                    out += esc::HideCursor;
-                   if (full) {
-                       out += esc::ResetColours;
-                       out += esc::ClearScreen;
-                   }
+                   if (full) appendClearInBlack(trueColor, out);
                });
     if (drew) out += esc::ResetColours;
 }
@@ -226,14 +228,8 @@ void renderCellPicture(const CellPicture* previous, const CellPicture& next, int
 void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& out) {
     int lastRow = screen.cursorColumn <= 1 ? screen.cursorRow - 1 : screen.cursorRow;
     for (int r = 0; r < lastRow && r < ScreenRows; ++r) {
-        int end = ScreenColumns;
-        while (end > 0) {
-            const Cell& cell = screen.cells[r][end - 1];
-            if ((cell.ch != ' ' && cell.ch != 0) || cell.bg != 0) break;
-            --end;
-        }
         Pen pen;
-        for (int c = 0; c < end; ++c) putCell(pen, screen.cells[r][c], trueColor, out);
+        for (int c = 0; c < ScreenColumns; ++c) putCell(pen, screen.cells[r][c], trueColor, out);
         if (pen.known) out += esc::ResetColours;
         out += "\r\n";
     }
@@ -244,8 +240,7 @@ void renderSizeNotice(int columns, int rows, std::string& out) {
                        " x " + std::to_string(rows) + ".";
     if (columns > 0 && static_cast<int>(text.size()) > columns) text.resize(static_cast<size_t>(columns));
     out += esc::HideCursor;
-    out += esc::ResetColours;
-    out += esc::ClearScreen;
+    appendClearInBlack(false, out);
     out += esc::Home;
     out += text;
 }

@@ -21,7 +21,8 @@ void renderCellPicture(const CellPicture* previous, const CellPicture& next, int
                        std::string& out);
 // The screen printed as lines on the terminal's main screen, rows 1 up to
 // the cursor, so that the output ends at column 1 below them (as the
-// program's last screen stays on the PC). Trailing black blanks are dropped.
+// program's last screen stays on the PC). Every row is printed whole, in its
+// own colours, so that a light terminal shows no ragged edge.
 void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& out);
 // The lowest terminal the text screens show on, through a window of its
 // height (80 x 24 is most terminals' default; tmux's status line takes one
@@ -29,6 +30,9 @@ void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& 
 constexpr int FewestRows = 23;
 // A one-line notice shown while the terminal is smaller than that.
 void renderSizeNotice(int columns, int rows, std::string& out);
+// Clears the terminal to the PC's black: erased cells take the current
+// background, and a light terminal's own would show around the screens.
+void appendClearInBlack(bool trueColor, std::string& out);
 // The SGR parameters ("38;2;r;g;b" or "94") for a PC colour 0..15.
 void appendForeground(int colour, bool trueColor, std::string& out);
 void appendBackground(int colour, bool trueColor, std::string& out);
