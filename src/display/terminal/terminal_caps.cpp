@@ -1,4 +1,5 @@
 #include "display/terminal/terminal_caps.h"
+#include <algorithm>
 #include <cstring>
 #include "pc/framebuffer.h"
 
@@ -52,9 +53,16 @@ ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight, 
         h = limitHeight;
         w = h * FrameWidth / FrameHeight;
     }
+    if (w >= FrameWidth) {
+        const long scale = w / FrameWidth;
+        w = scale * FrameWidth;
+        h = scale * FrameHeight;
+    }
     p.pixelWidth = static_cast<int>(w);
     p.pixelHeight = static_cast<int>(h);
     p.columns = static_cast<int>((w + cellW - 1) / cellW);
     p.rows = static_cast<int>((h + cellH - 1) / cellH);
+    p.left = std::max((columns - p.columns) / 2, 0);
+    p.top = std::max(std::min((rows - p.rows) / 2, rows - 1 - p.rows), 0);
     return p;
 }

@@ -17,10 +17,13 @@ TerminalGraphics chooseGraphics(TerminalGraphics forced, const GraphicsHints& hi
 
 // Where the 640 x 480 graph goes on a terminal of columns x rows cells whose
 // text area is pixelWidth x pixelHeight (0 when unknown): the largest size
-// with the frame's aspect that leaves the last row free (so nothing scrolls).
+// with the frame's aspect that leaves the last row free (so nothing scrolls),
+// a whole multiple of the frame wherever it fits at one (every grid line
+// then keeps one width), centred.
 struct ImagePlacement {
     int pixelWidth = 0, pixelHeight = 0;   // the image in pixels
     int columns = 0, rows = 0;             // the cells it covers
+    int left = 0, top = 0;                 // its first cell (0-based): centred as the text screens
 };
 // The image is never wider than this (nor higher than its 4:3 share).
 constexpr int MaxImageWidth = 6 * 640;

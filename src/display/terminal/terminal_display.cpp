@@ -391,14 +391,15 @@ void TerminalDisplay::paintGraphics(bool force) {
     ImagePlacement p = fitImage(columns_, rows_, pixelWidth_, pixelHeight_, limited ? sixelLimitWidth_ : 0,
                                 limited ? sixelLimitHeight_ : 0);
     bool moved = p.pixelWidth != shownPlacement_.pixelWidth || p.pixelHeight != shownPlacement_.pixelHeight ||
-                 p.columns != shownPlacement_.columns || p.rows != shownPlacement_.rows;
+                 p.columns != shownPlacement_.columns || p.rows != shownPlacement_.rows ||
+                 p.left != shownPlacement_.left || p.top != shownPlacement_.top;
     // A new image of the same size covers the old one: clearing would flicker.
     if (shown_ != Shown::Graphics || moved || force) {
         if (shownErase_) out_ += shownErase_;
         out_ += esc::HideCursor;
         appendClearInBlack(trueColor_, out_);
     }
-    out_ += esc::Home;
+    moveCursor(p.top, p.left, out_);
     if (protocol) {
         protocol->encode(frame_, p, out_);
         if (protocol->erase) shownErase_ = protocol->erase;

@@ -136,6 +136,8 @@ void appendBackground(int colour, bool trueColor, std::string& out) {
     }
 }
 
+void moveCursor(int row, int column, std::string& out) { moveTo(row, column, out); }
+
 void appendClearInBlack(bool trueColor, std::string& out) {
     out += esc::Csi;
     out += "0;";

@@ -30,6 +30,8 @@ void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& 
 constexpr int FewestRows = 23;
 // A one-line notice shown while the terminal is smaller than that.
 void renderSizeNotice(int columns, int rows, std::string& out);
+// The cursor to terminal row `row`, column `column` (0-based).
+void moveCursor(int row, int column, std::string& out);
 // Clears the terminal to the PC's black: erased cells take the current
 // background, and a light terminal's own would show around the screens.
 void appendClearInBlack(bool trueColor, std::string& out);
