@@ -27,6 +27,12 @@ inline constexpr char GrowEnd = 't';
 
 // Questions; the answers come back as input.
 inline constexpr char AskTextAreaPixels[] = "\x1b[14t";
+// Kitty's keyboard protocol: the question, and the mode pushed where it is
+// answered (1 disambiguate, 4 the shifted key too, 8 every key as a code)
+// and popped on the way out.
+inline constexpr char AskKittyKeyboard[] = "\x1b[?u";
+inline constexpr char KittyKeysOn[] = "\x1b[>13u";
+inline constexpr char KittyKeysOff[] = "\x1b[<u";
 // XTSMGRAPHICS: the largest sixel image the terminal shows.
 inline constexpr char AskSixelLimit[] = "\x1b[?2;1;0S";
 inline constexpr char AskDeviceAttributes[] = "\x1b[c";   // everyone answers this one

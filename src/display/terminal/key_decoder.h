@@ -17,6 +17,7 @@ enum class InputKind {
     DeviceAttributes,   // ESC [ ? p1 ; p2 ... c
     TextAreaPixels,     // ESC [ 4 ; height ; width t
     SixelLimit,         // ESC [ ? 2 ; 0 ; width ; height S (the largest sixel image)
+    KittyKeyboard,      // ESC [ ? flags u: the terminal speaks kitty's keyboard protocol
     KittyGraphicsOk,    // ESC _ G ... ;OK ESC backslash
     KittyGraphicsError, // ESC _ G ... ;<anything else> ESC backslash
 };

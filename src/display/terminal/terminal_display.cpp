@@ -90,6 +90,7 @@ private:
     bool pixelsFromIoctl_ = false;
     bool sixelAttribute_ = false, kittyAnswered_ = false, attributesSeen_ = false;
     bool erasedOnRestore_ = false;
+    bool kittyKeys_ = false;     // letters come as keys and modifiers, not as text
     bool probed_ = false;   // the probe's wait is over: later answers change the choice
 
     KeyDecoder decoder_;
@@ -184,6 +185,9 @@ void TerminalDisplay::probe() {
     bool needAttributes = forced_ == TerminalGraphics::Auto;
     std::string q;
     if (kittyQuery) q += esc::AskKittyGraphics;
+    // Multiplexers pass it on to the terminal outside, which would then
+    // send codes the multiplexer does not expect.
+    if (!inTmux && !std::getenv("STY")) q += esc::AskKittyKeyboard;
     if (needPixels) q += esc::AskTextAreaPixels;
     // The Linux console has no sixel and might take the question for a scroll.
     if ((needAttributes && !startsWith(term, "linux")) || forced_ == TerminalGraphics::Sixel)
@@ -280,6 +284,13 @@ void TerminalDisplay::takeDecoded() {
                 if (changed && shown_ == Shown::Graphics) paintGraphics(false);
             }
             break;
+        case InputKind::KittyKeyboard:
+            if (!kittyKeys_) {
+                kittyKeys_ = true;
+                prependToRestore(esc::KittyKeysOff, esc::length(esc::KittyKeysOff));
+                writeAll(esc::KittyKeysOn);
+            }
+            break;
         case InputKind::KittyGraphicsOk:
             kittyAnswered_ = true;
             if (probed_) chooseFromAnswers();
@@ -294,6 +305,7 @@ void TerminalDisplay::serviceSignals() {
     bool all = false;
     if (takeResumed()) {
         writeAll(esc::Enter);
+        if (kittyKeys_) writeAll(esc::KittyKeysOn);
         all = true;
     }
     if (takeResized()) {
@@ -480,6 +492,7 @@ void TerminalDisplay::stop(const TextScreen& last, bool normalEnd) {
     const ImageProtocol* protocol = imageProtocol(graphics_);
     if (shownErase_) out += shownErase_;
     else if (protocol && protocol->erase) out += protocol->erase;
+    if (kittyKeys_) out += esc::KittyKeysOff;
     out += esc::Leave;
     // The closing screen stays on the main screen, under the shell's prompt.
     if (normalEnd) renderClosingScreen(last, trueColor_, out);
