@@ -179,6 +179,10 @@ void TextLayout::settle(int index) {
 bool TextLayout::moveAside(int index, int step) {
     TextItem& t = items_[static_cast<size_t>(index)];
     mark(t, -1);
+    // Not against a label: one row further then, if that one is free.
+    if (freeFor(t, t.fixed + step, index) && abutsNumber(t, t.fixed + step) && freeFor(t, t.fixed + 2 * step, index) &&
+        !abutsNumber(t, t.fixed + 2 * step))
+        step *= 2;
     if (!freeFor(t, t.fixed + step, index)) {
         mark(t, index);
         return false;
@@ -204,12 +208,42 @@ bool TextLayout::touchesNumber(const TextItem& t) const {
     return false;
 }
 
+bool TextLayout::abutsNumber(const TextItem& t, int row) const {
+    if (t.vertical || row < 0 || row >= rows_) return false;
+    for (int along : {t.begin - 1, t.begin + static_cast<int>(t.chars.size())}) {
+        if (along < 0 || along >= columns_) continue;
+        const int o = owner_[static_cast<size_t>(row * columns_ + along)];
+        if (o >= 0 && items_[static_cast<size_t>(o)].number) return true;
+    }
+    return false;
+}
+
 void TextLayout::place(int index) {
     TextItem& t = items_[static_cast<size_t>(index)];
     if (t.number && touchesNumber(t)) {
         t.alive = false;
         return;
     }
+    // A word already standing right against a label moves to a free row
+    // beside; where none is free the label is left out.
+    if (t.number && !t.vertical)
+        for (int along : {t.begin - 1, t.begin + static_cast<int>(t.chars.size())}) {
+            if (along < 0 || along >= columns_) continue;
+            const int o = owner_[static_cast<size_t>(t.fixed * columns_ + along)];
+            if (o < 0 || items_[static_cast<size_t>(o)].number || items_[static_cast<size_t>(o)].vertical) continue;
+            if (!moveAside(o, -1) && !moveAside(o, 1)) {
+                t.alive = false;
+                return;
+            }
+        }
+    // A word ending where a label begins would read as one with it: it takes
+    // a free row beside, if there is one.
+    if (!t.number && abutsNumber(t, t.fixed))
+        for (int away : {-1, 1})
+            if (freeFor(t, t.fixed + away, index) && !abutsNumber(t, t.fixed + away)) {
+                t.fixed += away;
+                break;
+            }
     int word = -1, words = 0;
     for (int o : conflicts(t))
         if (!items_[static_cast<size_t>(o)].number) {
@@ -220,8 +254,18 @@ void TextLayout::place(int index) {
         TextItem& other = items_[static_cast<size_t>(word)];
         const int away = t.across >= other.across ? 1 : -1;
         if (freeFor(t, t.fixed + away, index)) t.fixed += away;
-        else if (!(words == 1 && !other.vertical && moveAside(word, -away)) && freeFor(t, t.fixed - away, index))
+        else if (words == 1 && !other.vertical && moveAside(word, -away)) {
+        } else if (freeFor(t, t.fixed - away, index)) {
             t.fixed -= away;
+        } else {
+            // Lines closer than the rows (coefficients on a low terminal):
+            // the first free row further on keeps them all, in order.
+            for (int step = 2; step <= 3; ++step)
+                if (freeFor(t, t.fixed + step * away, index)) {
+                    t.fixed += step * away;
+                    break;
+                }
+        }
     }
     settle(index);
 }

@@ -93,6 +93,8 @@ private:
     // Numbers keep a free cell between them (vertical ones a free column),
     // so that neighbouring labels never read as one.
     bool touchesNumber(const TextItem& t) const;
+    // Whether a number stands right before or after the text on `row`.
+    bool abutsNumber(const TextItem& t, int row) const;
 
     // A number that would touch an earlier one is left out, so a dense
     // row of labels keeps every second one. A later text wins over earlier

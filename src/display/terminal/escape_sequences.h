@@ -41,6 +41,9 @@ inline constexpr char AskKittyGraphics[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA
 // Images: sixel's device control string, kitty's application program
 // command, both closed by the string terminator.
 inline constexpr char SixelStart[] = "\x1bP0;1;0q";
+// Sixel scrolling on (DECSDM reset): the image stands at the cursor, not in
+// the top left corner, so that it can be centred.
+inline constexpr char SixelAtCursor[] = "\x1b[?80l";
 inline constexpr char KittyStart[] = "\x1b_G";
 inline constexpr char StringEnd[] = "\x1b\\";
 // Kitty: delete every image (images outlive the alternate screen there).

@@ -7,6 +7,7 @@ namespace {
 constexpr int KittyImageId = 1;
 
 void sixel(const Framebuffer& frame, const ImagePlacement& p, std::string& out) {
+    out += esc::SixelAtCursor;
     out += encodeSixel(frame, p.pixelWidth, p.pixelHeight);
 }
 

@@ -96,3 +96,28 @@ TEST(CellTexts, LabelsTooDenseForTheRowsKeepEvenSteps) {
         }
     }
 }
+
+// A low terminal: three lines 10 pixels apart on 20-pixel rows all stay, in
+// order; a line ending where a label begins moves off that row.
+TEST(CellTexts, CrowdedLinesKeepEveryLineAndNoneRunsIntoALabel) {
+    const CellPicture p = cellsOf([] {
+        text(35, 38, "Y=A+B*X");
+        text(35, 55, "A: 1.5");
+        text(35, 65, "B: 2.5");
+        text(35, 75, "C: 3.5");
+    }, 80, 24);
+    std::string order;
+    for (int r = 0; r < p.rows; ++r)
+        for (const char* line : {"Y=A+B*X", "A: 1.5", "B: 2.5", "C: 3.5"})
+            if (rowText(p, r).find(line) != std::string::npos) order += line[0];
+    EXPECT_EQ(order, "YABC");
+
+    const CellPicture q = cellsOf([] {
+        text(323, 446, "-14.0");
+        text(35, 459, "correlation coefficient: 0.999139");
+        text(35, 469, "PRESS H FOR HOTKEYS");
+    }, 73, 23);
+    for (int r = 0; r < q.rows; ++r)
+        EXPECT_EQ(rowText(q, r).find("0.999139-"), std::string::npos) << rowText(q, r);
+    EXPECT_NE(rowText(q, 21).find("-14.0"), std::string::npos);
+}

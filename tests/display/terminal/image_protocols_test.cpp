@@ -13,7 +13,7 @@ TEST(ImageProtocols, EveryImageModeHasARowThatFramesItsImage) {
         TerminalGraphics kind;
         const char* start;
         bool erased;
-    } cases[] = {{TerminalGraphics::Sixel, esc::SixelStart, false}, {TerminalGraphics::Kitty, esc::KittyStart, true}};
+    } cases[] = {{TerminalGraphics::Sixel, esc::SixelAtCursor, false}, {TerminalGraphics::Kitty, esc::KittyStart, true}};
     for (const Case& c : cases) {
         const ImageProtocol* row = imageProtocol(c.kind);
         ASSERT_NE(row, nullptr);
