@@ -38,7 +38,7 @@ void moveTo(int row, int column, std::string& out) {   // 0-based, of the termin
         out += ';';
         appendNumber(column + 1, out);
     }
-    out += 'H';
+    out += esc::MoveEnd;
 }
 
 // The terminal's current colours, as far as this output knows them.
@@ -78,7 +78,7 @@ void setPen(Pen& pen, const C& cell, bool trueColor, std::string& out) {
         separate();
         out += cell.blink ? "5" : "25";
     }
-    out += 'm';
+    out += esc::ColourEnd;
     pen.known = true;
     pen.fg = cell.fg;
     pen.bg = cell.bg;
