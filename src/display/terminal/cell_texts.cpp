@@ -236,6 +236,13 @@ void TextLayout::place(int index) {
                 return;
             }
         }
+    // A word over a data point takes a free row beside, if one is clear.
+    if (!t.number && !t.vertical && avoidedUnder(t, t.fixed) > 0)
+        for (int away : {-1, 1})
+            if (freeFor(t, t.fixed + away, index) && avoidedUnder(t, t.fixed + away) == 0) {
+                t.fixed += away;
+                break;
+            }
     // A word ending where a label begins would read as one with it: it takes
     // a free row beside, if there is one.
     if (!t.number && abutsNumber(t, t.fixed))

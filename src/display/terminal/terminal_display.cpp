@@ -388,7 +388,11 @@ void TerminalDisplay::paintGraphics(bool force) {
     out_.clear();
     if (graphics_ == TerminalGraphics::Text) {
         const CellArea a = graphArea(columns_, rows_);
-        drawingToCells(drawing_, a.columns, a.rows, picture_, dotShape_);
+        // Cells twice as high as wide where the terminal does not say.
+        const double cellAspect = pixelWidth_ > 0 && pixelHeight_ > 0
+                                      ? (static_cast<double>(pixelHeight_) / rows_) / (static_cast<double>(pixelWidth_) / columns_)
+                                      : 2.0;
+        drawingToCells(drawing_, a.columns, a.rows, picture_, dotShape_, cellAspect);
         const bool fresh = force || shown_ != Shown::Graphics || a.columns != shownArea_.columns ||
                            a.rows != shownArea_.rows || a.left != shownArea_.left || a.top != shownArea_.top;
         renderCellPicture(fresh ? nullptr : &shownPicture_, picture_, a.top, a.left, trueColor_, out_);
