@@ -35,7 +35,7 @@ Drawing drawingOf(const uint8_t* data, size_t size) {
 
 bool allowed(char32_t ch, DotShape shape) {
     if (ch >= 0x20 && ch < 0x7F) return true;
-    if (shape == DotShape::Braille) return ch > 0x2800 && ch <= 0x28FF;
+    if (shape == DotShape::Braille) return (ch > 0x2800 && ch <= 0x28FF) || ch == 0x25CF;   // dots, data points
     return ch == 0x2580 || ch == 0x2584 || ch == 0x2588 || ch == 0x00B7;
 }
 }  // namespace

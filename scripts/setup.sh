@@ -30,6 +30,7 @@ test_packages=(
   xauth
   imagemagick
   xdotool
+  xterm
   dpkg-dev
   groff-base
   zsh

@@ -50,7 +50,7 @@ void drawWindow(DataFile& file, long top, long shown) {
         gotoXY(13, row);
         writeText(pairValueText(r.x, 54 - 13));
         gotoXY(55, row);
-        writeText(pairValueText(r.y, 80 - 55));
+        writeText(pairValueText(r.y, 80 - 55 + 1));   // up to the last column: no list row is the 25th
     }
     setTextBackground(Red);
     clearRows(22, 24);

@@ -74,7 +74,10 @@ void listPair(int count, long double x, long double y) {
     clearToLineEnd();
     writeInteger(count);
     writeText(") ");
-    writeText(pairValueText(x, 53 - whereX()));
+    // The room of the widest pair number, for every pair: a value looks
+    // the same whichever pair it is.
+    const int xRoom = 53 - 26 - static_cast<int>(std::to_string(MaxPairs).size()) - 2;
+    writeText(pairValueText(x, xRoom));
     gotoXY(54, row);
     writeText(pairValueText(y, 26));
     setTextColor(Yellow);

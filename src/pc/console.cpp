@@ -111,6 +111,7 @@ void clearScreen() {
         for (auto& cell : row) cell = blankCell();
     Text.cursorColumn = 1;
     Text.cursorRow = 1;
+    ++Text.clears;
     Text.dirty = true;
 }
 

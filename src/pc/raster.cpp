@@ -157,10 +157,29 @@ int capRows(const RasterState& s) {
     return (2 * base * SizeNum[k] + SizeDen[k]) / (2 * SizeDen[k]);
 }
 
+int64_t scaled(double units, double scale) { return static_cast<int64_t>(std::floor(units * scale + 0.5)); }
+
+// Rows below the baseline that the descenders reach: at size 4, 7 for
+// triplex and 2 for small, scaled with the sizes as the capitals are. The
+// glyphs' own proportions would take triplex to 8 at size 4 (32 at size 10).
+int descentRows(const RasterState& s) {
+    const int base = s.font == TriplexFont ? 7 : 2;
+    const int k = std::clamp(s.size, 1, 10) - 1;
+    return (2 * base * SizeNum[k] + SizeDen[k]) / (2 * SizeDen[k]);
+}
+
 // Pixels per font unit: the capitals cover exactly capRows rows.
 double unitScale(const RasterState& s) {
     const FontUnits& u = unitsOf(s.font);
     return (capRows(s) - 1) / static_cast<double>(u.baseline - u.capTop);
+}
+
+// Rows from the capitals' top of a glyph row in font units: above the
+// baseline by the capitals' scale, below it by the descenders' own.
+int64_t acrossRows(const RasterState& s, const FontUnits& u, double scale, int unitsRow) {
+    if (unitsRow <= u.baseline || u.descent <= 0) return scaled(unitsRow - u.capTop, scale);
+    const double below = static_cast<double>(descentRows(s)) / u.descent;
+    return (capRows(s) - 1) + scaled(unitsRow - u.baseline, below);
 }
 
 const HersheyGlyph* glyphOf(const HersheyFont& font, char ch) {
@@ -168,8 +187,6 @@ const HersheyGlyph* glyphOf(const HersheyFont& font, char ch) {
     if (c < HersheyFirstChar || c - HersheyFirstChar >= font.glyphCount) c = '?';
     return &font.glyphs[c - HersheyFirstChar];
 }
-
-int64_t scaled(double units, double scale) { return static_cast<int64_t>(std::floor(units * scale + 0.5)); }
 
 // The pixels of one glyph's strokes, as offsets from the text's origin, and
 // their bounding box.
@@ -193,7 +210,7 @@ void glyphStrokes(const RasterState& s, const HersheyFont& font, const HersheyGl
             continue;
         }
         const int64_t along = scaled(static_cast<double>(pen + v[0] - g->left), scale);
-        const int64_t across = scaled(v[1] - units.capTop, scale);
+        const int64_t across = acrossRows(s, units, scale, v[1]);
         const int64_t qx = s.vertical ? across : along;
         const int64_t qy = s.vertical ? -along : across;
         if (down) sink(px, py, qx, qy);
@@ -292,7 +309,7 @@ TextMetrics textMetrics(const RasterState& s, std::string_view text) {
         const HersheyGlyph* g = glyphOf(font, ch);
         advance += g->right - g->left;
     }
-    return {capRows(s), static_cast<int>(scaled(unitsOf(s.font).descent, scale)),
+    return {capRows(s), descentRows(s),
             static_cast<int>(scaled(static_cast<double>(advance), scale))};
 }
 

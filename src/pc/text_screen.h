@@ -21,4 +21,5 @@ struct TextScreen {
     int cursorRow = 1;                       // 1..25
     bool cursorVisible = true;
     bool dirty = true;                       // changed since last shown
+    unsigned clears = 0;                     // times cleared: a new screen, not an update
 };

@@ -49,7 +49,8 @@ TEST(EditorScreen, ShowsThePairsUnderTheHeadingAndTheKeysOnTheRedRows) {
     EXPECT_EQ(cellAt(sc, 13, 2).bg, 0);
     // Values too long for their columns turn scientific instead of running on.
     EXPECT_EQ(textAt(sc, 13, 3, 39), "1" + std::string(35, '0') + ".0 ");
-    EXPECT_EQ(textAt(sc, 55, 3, 26), "-1.0000000000000000E+0030 ");
+    // The Y column runs to the last column, one digit more than before.
+    EXPECT_EQ(textAt(sc, 55, 3, 26), "-1.00000000000000000E+0030");
     EXPECT_EQ(textAt(sc, 1, 4, 5), "(3)  ");
     EXPECT_EQ(textAt(sc, 13, 4, 20), "0.000000000000000000");
     EXPECT_EQ(screenLine(sc, 5), std::string(80, ' '));
@@ -92,7 +93,7 @@ TEST(EditorScreen, ShowsAnyBitPatternOfAFileWithinItsRow) {
     EXPECT_EQ(textAt(sc, 55, 3, 4), "NAN ");
     EXPECT_EQ(textAt(sc, 55, 4, 20), "0.000000000000000000");
     EXPECT_THAT(textAt(sc, 13, 5, 27), ::testing::MatchesRegex(" 1\\.189731495357231[0-9][0-9]E\\+4932 "));
-    EXPECT_EQ(textAt(sc, 55, 5, 26), "-1.1897314953572318E+4932 ");
+    EXPECT_THAT(textAt(sc, 55, 5, 26), ::testing::MatchesRegex("-1\\.18973149535723[0-9][0-9][0-9]E\\+4932"));
     for (int row = 2; row <= 5; ++row) EXPECT_EQ(textAt(sc, 1, row, 5), "(" + std::to_string(row - 1) + ")  ");
     EXPECT_EQ(screenLine(sc, 6), std::string(80, ' '));
 }

@@ -289,3 +289,19 @@ TEST(NewFileScreen, AFieldTakesAtMostSixteenCharacters) {
     EXPECT_EQ(textAt(*typed, 22, 11, 14), std::string(14, ' '));
 }
 }  // namespace
+
+// A long value is shortened by one rule for every pair: pair 1 and pair 10
+// show 1e30 alike, with the most digits the X column holds beside a
+// three-digit pair number.
+TEST(NewFileScreen, ALongValueLooksTheSameWhicheverPairItIs) {
+    TempFolder folder;
+    std::string keys = "\"LONG{Enter}\" \"x\"";
+    for (int i = 1; i <= 10; ++i) keys += i == 1 || i == 10 ? "\"1e30{Enter}\" \"1{Enter}\"" : "\"1{Enter}\" \"1{Enter}\"";
+    keys += "\"{Enter}\" \"{Enter}\"";
+    HeadlessSession s(keys);
+    runFromMenu();
+    ASSERT_EQ(readPairs("LONG.DAT").size(), 10u);
+    const std::string first = textAt(s.screen(), 29, 2, 24), tenth = textAt(s.screen(), 30, 11, 24);
+    EXPECT_EQ(first.substr(0, 22), tenth.substr(0, 22));
+    EXPECT_NE(first.find("E+0030"), std::string::npos) << first;
+}

@@ -24,7 +24,8 @@ key 3
 wait_for "Exponential Fit"
 
 texts=("Exponential Fit" "Y=A*e^(B*X)" "A: 2.49" "B: 0.20" "correlation coefficient: 0.99"
-       "PRESS H FOR HOTKEYS" "Zoom:  1X" "GRID" "LABEL" "-20.00")
+       "PRESS H FOR HOTKEYS" "Zoom:  1X" "GRID" "LABEL" "-40.00"
+       "-10.0" "10.0")
 expect_texts() {
     for t in "${texts[@]}"; do shows "$t" || fail "$1: '$t' is not on the screen as text"; done
 }
@@ -69,7 +70,7 @@ screen | cut -c160- | grep -q '[^ ]' || fail "160 x 50: the last column is empty
 
 key F2
 wait_gone "LABEL"
-shows "-20.00" && fail "F2 left the grid labels"
+shows "-40.00" && fail "F2 left the grid labels"
 key z   # the program's CapsLock: unshifted z arrives as Z, zoom in
 wait_for "Zoom:  2X"
 key h

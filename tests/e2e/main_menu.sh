@@ -84,7 +84,7 @@ sleep 0.5
 [ "$(colours)" = "$BEFORE" ] || fail "keys that do nothing changed the menu"
 # A terminal too small for the screen shows a notice; enlarged, the menu is back.
 T resize-window -t "$PANE" -x 70 -y 20
-wait_for "needs an 80 x 25 terminal; this one is 70 x 20"
+wait_for "needs an 80 x 23 terminal; this one is 70 x 20"
 T resize-window -t "$PANE" -x 100 -y 30
 wait_colours "$BEFORE" "the menu is not repainted whole after a resize"
 key 6

@@ -258,7 +258,7 @@ void labels() {
 
 const Scene Scenes[] = {
     {"axisLines", axisLines, 4770244524528043251ull},
-    {"labels", labels, 5088937002856362256ull},
+    {"labels", labels, 10635669847641939312ull},   // descenders at their scaled depth
 };
 }  // namespace
 
@@ -298,18 +298,24 @@ TEST_F(GraphicsText, CapitalsHaveTheHeightOfTheirFontAndSize) {
     }
 }
 
-TEST_F(GraphicsText, DescendersReachTheReportedDepthBelowTheBaseline) {
-    for (int font : {SmallFont, TriplexFont}) {
-        setTextStyle(font, HorizontalDirection, 4);
+// Descenders reach 7 rows below the baseline in triplex and 2 in small at
+// size 4, scaled with the sizes as the capitals are; drawn and reported alike.
+TEST_F(GraphicsText, DescendersReachTheirScaledDepthBelowTheBaseline) {
+    struct Case {
+        int font, size, depth;
+    };
+    const Case cases[] = {{TriplexFont, 4, 7},  {TriplexFont, 5, 9}, {TriplexFont, 6, 12}, {TriplexFont, 10, 28},
+                          {SmallFont, 4, 2},    {SmallFont, 6, 3},   {SmallFont, 10, 8}};
+    for (const Case& c : cases) {
+        setTextStyle(c.font, HorizontalDirection, c.size);
         const int baseline = boundsOf(drawn(50, 50, "H")).bottom;
-        const Box b = boundsOf(drawn(50, 50, "gpqy"));
+        const Box b = boundsOf(drawn(50, 50, "gjpqy"));
         RasterState s;
-        s.font = font;
-        const TextMetrics m = textMetrics(s, "gpqy");
-        EXPECT_EQ(b.bottom - baseline, m.descent) << font;
-        if (font == SmallFont) {
-            EXPECT_EQ(m.descent, 2);
-        }
+        s.font = c.font;
+        s.size = c.size;
+        const TextMetrics m = textMetrics(s, "gjpqy");
+        EXPECT_EQ(b.bottom - baseline, c.depth) << "font " << c.font << " size " << c.size;
+        EXPECT_EQ(m.descent, c.depth) << "font " << c.font << " size " << c.size;
         EXPECT_LE(b.right - 50 + 1, m.width + 1);
     }
 }

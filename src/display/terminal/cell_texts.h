@@ -17,6 +17,7 @@ struct TextItem {
     bool number = false;   // a number stays where it points; words may step aside
     double value = 0;      // a number's value
     int64_t series = 0;    // numbers sharing an anchor line: the labels of one axis
+    int otherFixed = -1;   // the row on the axis's other side a label may take instead
     bool alive = true;
 };
 
@@ -28,6 +29,10 @@ public:
     TextLayout(int columns, int rows) : columns_(columns), rows_(rows), owner_(static_cast<size_t>(columns * rows), -1) {}
 
     void add(TextItem t);
+
+    // Cells that texts with another row to go to should leave free (the
+    // data points), one flag a cell, row by row.
+    void avoid(std::vector<uint8_t> cells) { avoid_ = std::move(cells); }
 
     // Places every text, in the order drawn.
     void finish();
@@ -42,6 +47,13 @@ public:
                 }
     }
 
+    // Each number standing across: its row and its first and last column.
+    template <class Put>
+    void forEachNumberAcross(Put&& put) const {
+        for (const TextItem& t : items_)
+            if (t.alive && t.number && !t.vertical) put(t.fixed, t.begin, t.begin + static_cast<int>(t.chars.size()) - 1);
+    }
+
 private:
     int extentAlong(const TextItem& t) const { return t.vertical ? rows_ : columns_; }
     int extentAcross(const TextItem& t) const { return t.vertical ? columns_ : rows_; }
@@ -53,6 +65,11 @@ private:
     // those at a multiple of two (three...) steps, so that the scale reads
     // in round, even steps.
     void thinSeries();
+
+    // A series of labels over more avoided cells than its other row would
+    // cover moves there whole, so that it stays one straight row.
+    void sideStepSeries();
+    int avoidedUnder(const TextItem& t, int fixed) const;
 
     // Keeps the text inside the area, shifted along. Only a text longer
     // than the area is cut, and a number then not shown at all.
@@ -76,6 +93,8 @@ private:
     // Numbers keep a free cell between them (vertical ones a free column),
     // so that neighbouring labels never read as one.
     bool touchesNumber(const TextItem& t) const;
+    // Whether a number stands right before or after the text on `row`.
+    bool abutsNumber(const TextItem& t, int row) const;
 
     // A number that would touch an earlier one is left out, so a dense
     // row of labels keeps every second one. A later text wins over earlier
@@ -86,4 +105,5 @@ private:
     int columns_, rows_;
     std::vector<int> owner_;
     std::vector<TextItem> items_;
+    std::vector<uint8_t> avoid_;
 };

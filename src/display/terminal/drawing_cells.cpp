@@ -21,7 +21,9 @@ constexpr int StrokedCapHeight = 40;
 constexpr uint8_t BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
 struct Canvas {
-    int columns = 0, rows = 0;
+    int columns = 0, rows = 0;        // the plot area, in cells
+    int left = 0, top = 0;            // its place in the picture
+    double wordsPerPixelX = 0, wordsPerPixelY = 0;   // the whole picture: where words go
     DotShape shape = DotShape::Braille;
     int perX = 2, perY = 4;           // dots a cell across and down
     int dotsX = 0, dotsY = 0;
@@ -203,6 +205,52 @@ void circle(Canvas& cv, uint8_t colour, double cx, double cy, double r) {
 }
 
 
+// A data point less than two cells high would be a smudge of dots that the
+// curve through it swallows: it becomes one marker character in its own
+// colour, drawn over the curve.
+struct PointMark {
+    int column, row;
+    uint8_t colour;
+};
+
+bool asMarker(const Canvas& cv, double r) { return r * cv.cellsPerPixelY < 1.0; }
+
+// Two points in one cell would show as one: the later takes the free
+// neighbour nearest to where it lies, so that every point keeps its mark.
+void addMarker(std::vector<PointMark>& marks, const Canvas& cv, uint8_t colour, double cx, double cy) {
+    // Clipped as its centre dot would be.
+    const double i = std::floor((cx + 0.5) * cv.dotsPerPixelX), j = std::floor((cy + 0.5) * cv.dotsPerPixelY);
+    if (i < cv.clipLeft || i > cv.clipRight || j < cv.clipTop || j > cv.clipBottom) return;
+    if (i < 0 || j < 0 || i >= cv.dotsX || j >= cv.dotsY) return;
+    const int column = static_cast<int>(i) / cv.perX, row = static_cast<int>(j) / cv.perY;
+    auto taken = [&](int c, int r) {
+        for (const PointMark& m : marks)
+            if (m.column == c && m.row == r) return true;
+        return false;
+    };
+    if (!taken(column, row)) {
+        marks.push_back({column, row, colour});
+        return;
+    }
+    // Neighbours by distance from the point's place within its cell.
+    const double fx = (cx + 0.5) * cv.cellsPerPixelX - column - 0.5, fy = (cy + 0.5) * cv.cellsPerPixelY - row - 0.5;
+    int best = -1;
+    double bestDistance = 0;
+    constexpr int Around[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int k = 0; k < 8; ++k) {
+        const int c = column + Around[k][0], r = row + Around[k][1];
+        if (c < 0 || r < 0 || c >= cv.columns || r >= cv.rows || taken(c, r)) continue;
+        // Rows are about twice as far apart as columns on the glass.
+        const double dx = Around[k][0] - fx, dy = 2 * (Around[k][1] - fy);
+        const double d = dx * dx + dy * dy;
+        if (best < 0 || d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    if (best >= 0) marks.push_back({column + Around[best][0], row + Around[best][1], colour});
+}
+
 struct StrokeContext {
     Canvas* canvas;
     Pen pen;
@@ -243,22 +291,43 @@ void addText(TextLayout& layout, Canvas& cv, const DeviceState& s, int32_t x, in
     }
     TextItem t;
     t.chars = text.substr(first, last - first + 1);
+    const bool number = isNumberText(t.chars);
+    // Numbers belong to the plot and stand where its dots are; words (titles,
+    // coefficients) spread over the whole picture, margins included.
+    const double kx = number ? cv.cellsPerPixelX : cv.wordsPerPixelX;
+    const double ky = number ? cv.cellsPerPixelY : cv.wordsPerPixelY;
+    const int offX = number ? cv.left : 0, offY = number ? cv.top : 0;
     for (char& c : t.chars)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
     t.vertical = r.vertical;
     t.colour = r.colour;
-    t.number = isNumberText(t.chars);
+    t.number = number;
     if (t.number) t.value = std::strtod(t.chars.c_str(), nullptr);
     if (!r.vertical) {
         const double left = ax + box.along, right = left + box.metrics.width;
         t.series = std::llround(left);
         t.across = ay + box.across + (cap - 1) / 2.0;
         if (t.across < clipTop || t.across > clipBottom + 1 || left > clipRight || right < clipLeft) return;
-        t.fixed = static_cast<int>(std::floor(t.across * cv.cellsPerPixelY));
-        const double k = cv.cellsPerPixelX;
-        t.begin = r.justifyH == 1 ? static_cast<int>(std::lround((left + right) / 2 * k - length / 2.0))
-                  : r.justifyH == 2 ? static_cast<int>(std::lround(right * k)) - length
-                                    : static_cast<int>(std::ceil(left * k - 0.25));
+        t.fixed = static_cast<int>(std::floor(t.across * ky)) + offY;
+        const double k = kx;
+        t.begin = offX + (r.justifyH == 1 ? static_cast<int>(std::lround((left + right) / 2 * k - length / 2.0))
+                          : r.justifyH == 2 ? static_cast<int>(std::lround(right * k)) - length
+                                            : static_cast<int>(std::ceil(left * k - 0.25)));
+    } else if (t.number) {
+        // A number along an axis reads across, as people write them: it
+        // stands centred under its grid line, on the row below the axis
+        // line it is drawn from (or above it, clear of the data points).
+        const double bottom = ay - box.along, top = bottom - box.metrics.width;
+        t.across = ax + box.across + (cap - 1) / 2.0;
+        if (t.across < clipLeft || t.across > clipRight + 1 || top > clipBottom || bottom < clipTop) return;
+        t.vertical = false;
+        t.series = std::llround(ay);
+        const int axisRow = static_cast<int>(std::floor((ay + 0.5) * ky)) + offY;
+        t.fixed = axisRow + 1;
+        t.otherFixed = axisRow - 1;
+        t.begin = offX + static_cast<int>(std::floor((t.across + 0.5) * kx)) - static_cast<int>(t.chars.size()) / 2;
+        layout.add(std::move(t));
+        return;
     } else {
         // Reading upwards, the text starts at its bottom end; as characters
         // it runs down, first character on top.
@@ -266,11 +335,11 @@ void addText(TextLayout& layout, Canvas& cv, const DeviceState& s, int32_t x, in
         t.series = std::llround(bottom);
         t.across = ax + box.across + (cap - 1) / 2.0;
         if (t.across < clipLeft || t.across > clipRight + 1 || top > clipBottom || bottom < clipTop) return;
-        t.fixed = static_cast<int>(std::floor(t.across * cv.cellsPerPixelX));
-        const double k = cv.cellsPerPixelY;
-        t.begin = r.justifyH == 1 ? static_cast<int>(std::lround((top + bottom) / 2 * k - length / 2.0))
-                  : r.justifyH == 2 ? static_cast<int>(std::lround(top * k))
-                                    : static_cast<int>(std::lround(bottom * k)) - length;
+        t.fixed = static_cast<int>(std::floor(t.across * kx)) + offX;
+        const double k = ky;
+        t.begin = offY + (r.justifyH == 1 ? static_cast<int>(std::lround((top + bottom) / 2 * k - length / 2.0))
+                          : r.justifyH == 2 ? static_cast<int>(std::lround(top * k))
+                                            : static_cast<int>(std::lround(bottom * k)) - length);
     }
     t.begin += static_cast<int>(first);
     layout.add(std::move(t));
@@ -297,23 +366,33 @@ CellArea graphArea(int columns, int rows) {
     return a;
 }
 
-void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& out, DotShape shape) {
+void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& out, DotShape shape,
+                    double cellAspect) {
     static Canvas cv;
-    const size_t cells = static_cast<size_t>(std::max(columns, 0) * std::max(rows, 0));
+    const size_t pictureCells = static_cast<size_t>(std::max(columns, 0) * std::max(rows, 0));
     out.columns = columns;
     out.rows = rows;
-    out.cells.assign(cells, GraphCell{});
-    if (cells == 0) return;
+    out.cells.assign(pictureCells, GraphCell{});
+    if (pictureCells == 0) return;
     const double width = drawing.start.maxX + 1, height = drawing.start.maxY + 1;
-    cv.columns = columns;
-    cv.rows = rows;
+    // The plot keeps the frame's shape on the glass: as many columns as
+    // rows x cell height / cell width x 4 / 3 (fewer rows on a wide cell).
+    if (!(cellAspect > 0.1 && cellAspect < 10)) cellAspect = 2.0;
+    const double aspect = width / height;
+    cv.columns = std::clamp(static_cast<int>(std::lround(rows * cellAspect * aspect)), 1, columns);
+    cv.rows = std::clamp(static_cast<int>(std::lround(columns / cellAspect / aspect)), 1, rows);
+    cv.left = (columns - cv.columns) / 2;
+    cv.top = (rows - cv.rows) / 2;
+    cv.wordsPerPixelX = columns / width;
+    cv.wordsPerPixelY = rows / height;
+    const size_t cells = static_cast<size_t>(cv.columns * cv.rows);
     cv.shape = shape;
     cv.perX = shape == DotShape::Braille ? 2 : 1;
     cv.perY = shape == DotShape::Braille ? 4 : 2;
-    cv.dotsX = cv.perX * columns;
-    cv.dotsY = cv.perY * rows;
-    cv.cellsPerPixelX = columns / width;
-    cv.cellsPerPixelY = rows / height;
+    cv.dotsX = cv.perX * cv.columns;
+    cv.dotsY = cv.perY * cv.rows;
+    cv.cellsPerPixelX = cv.columns / width;
+    cv.cellsPerPixelY = cv.rows / height;
     cv.dotsPerPixelX = cv.perX * cv.cellsPerPixelX;
     cv.dotsPerPixelY = cv.perY * cv.cellsPerPixelY;
     for (int l = 0; l < LayerCount; ++l) {
@@ -322,6 +401,7 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
     }
     TextLayout layout(columns, rows);
     std::vector<GridRule> rules;
+    std::vector<PointMark> marks;
 
     DeviceState s = drawing.start;
     setClip(cv, s.raster, s.maxX, s.maxY);
@@ -342,7 +422,9 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
             break;
         }
         case MarkKind::Circle:
-            if (m.x2 >= 0) circle(cv, r.colour, r.viewLeft + m.x1, r.viewTop + m.y1, m.x2);
+            if (m.x2 < 0) break;
+            if (asMarker(cv, m.x2)) addMarker(marks, cv, r.colour, r.viewLeft + m.x1, r.viewTop + m.y1);
+            else circle(cv, r.colour, r.viewLeft + m.x1, r.viewTop + m.y1, m.x2);
             break;
         case MarkKind::Text: addText(layout, cv, s, m.x1, m.y1, c.text); break;
         case MarkKind::Reset:
@@ -351,9 +433,13 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
         }
     }
     drawGrid(cv, rules);
+    std::vector<uint8_t> marked(pictureCells, 0);
+    for (const PointMark& p : marks) marked[static_cast<size_t>((p.row + cv.top) * columns + p.column + cv.left)] = 1;
+    layout.avoid(std::move(marked));
 
     for (size_t i = 0; i < cells; ++i) {
-        GraphCell& cell = out.cells[i];
+        const int column = static_cast<int>(i) % cv.columns + cv.left, row = static_cast<int>(i) / cv.columns + cv.top;
+        GraphCell& cell = out.cells[static_cast<size_t>(row * columns + column)];
         uint8_t bits = 0;
         for (int l = CurveLayer; l > GridLayer; --l) {
             if (!cv.bits[l][i]) continue;
@@ -371,10 +457,29 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
         else if (gridOnly) cell.ch = 0x00B7;   // a half block would weigh as much as the curve
         else cell.ch = bits == 1 ? 0x2580 : bits == 2 ? 0x2584 : 0x2588;
     }
+    // The Linux console's fonts have no black circle.
+    const char32_t marker = shape == DotShape::Braille ? 0x25CF : 'o';
+    for (const PointMark& p : marks) {
+        GraphCell& cell = out.cells[static_cast<size_t>((p.row + cv.top) * columns + p.column + cv.left)];
+        cell.ch = marker;
+        cell.fg = p.colour;
+    }
     layout.finish();
     layout.forEachCell([&](int column, int row, char ch, uint8_t colour) {
         GraphCell& cell = out.cells[static_cast<size_t>(row * columns + column)];
         cell.ch = static_cast<unsigned char>(ch);
         cell.fg = colour;
+    });
+    // A grid dot beside a number would read as part of it.
+    layout.forEachNumberAcross([&](int row, int first, int last) {
+        for (int column : {first - 1, last + 1}) {
+            const int c = column - cv.left, r = row - cv.top;
+            if (c < 0 || c >= cv.columns || r < 0 || r >= cv.rows) continue;
+            const size_t i = static_cast<size_t>(r * cv.columns + c);
+            bool gridOnly = cv.bits[GridLayer][i] != 0;
+            for (int l = GridLayer + 1; l < LayerCount; ++l) gridOnly = gridOnly && !cv.bits[l][i];
+            GraphCell& cell = out.cells[static_cast<size_t>(row * columns + column)];
+            if (gridOnly && cell.ch >= 0x2800) cell = GraphCell{};
+        }
     });
 }

@@ -33,6 +33,9 @@ CellArea graphArea(int columns, int rows);
 // braille (the Linux console's hold code page 437's blocks).
 enum class DotShape { Braille, HalfBlocks };
 
-// The drawing on columns x rows cells (the whole screen maps onto them).
+// The drawing on columns x rows cells whose height is cellAspect times their
+// width. The plot (lines, curves, circles, numbers) keeps the screen's 4:3 on
+// the glass, centred; the words spread over the whole picture, so the title
+// and coefficients use the margins beside the plot.
 void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& out,
-                    DotShape shape = DotShape::Braille);
+                    DotShape shape = DotShape::Braille, double cellAspect = 2.0);

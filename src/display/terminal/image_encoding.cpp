@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "pc/text_screen.h"
+#include "display/terminal/escape_sequences.h"
 
 namespace {
 // Source span [first, last] of each output pixel along one axis.
@@ -157,7 +158,8 @@ std::string encodeSixelBands(const SixelSource& s, int width, int height) {
             o.p = scratch.data() + used;
         }
     };
-    for (char c : std::string_view("\x1bP0;1;0q\"1;1;")) o.put(c);
+    for (char c : std::string_view(esc::SixelStart)) o.put(c);
+    for (char c : std::string_view("\"1;1;")) o.put(c);   // raster: square pixels
     o.number(width);
     o.put(';');
     o.number(height);
@@ -251,8 +253,7 @@ std::string encodeSixelBands(const SixelSource& s, int width, int height) {
         }
         if (top + 6 < height) o.put('-');
     }
-    o.put('\x1b');
-    o.put('\\');
+    for (char c : std::string_view(esc::StringEnd)) o.put(c);
     return std::string(scratch.data(), static_cast<size_t>(o.p - scratch.data()));
 }
 
@@ -459,7 +460,7 @@ std::string encodeKitty(const Framebuffer& frame, int id, int columns, int rows)
     constexpr size_t Chunk = 4096;
     for (size_t at = 0; at < payload.size(); at += Chunk) {
         const bool more = at + Chunk < payload.size();
-        out += "\x1b_G";
+        out += esc::KittyStart;
         if (at == 0) {
             out += "a=T,f=100,i=";
             out += std::to_string(std::max(id, 1));
@@ -471,7 +472,7 @@ std::string encodeKitty(const Framebuffer& frame, int id, int columns, int rows)
         }
         out += more ? "m=1;" : "m=0;";
         out.append(payload, at, std::min(Chunk, payload.size() - at));
-        out += "\x1b\\";
+        out += esc::StringEnd;
     }
     return out;
 }

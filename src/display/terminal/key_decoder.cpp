@@ -37,6 +37,7 @@ struct Params {
     int count = 0;
     int value[16] = {};
     int at(int i) const { return i < count ? value[i] : 0; }
+    int shifted = 0;   // the first parameter's first sub-parameter (kitty: the shifted key)
 };
 
 Params parseParams(const KeyDecoder& d) {
@@ -46,16 +47,20 @@ Params parseParams(const KeyDecoder& d) {
     if (i >= d.length) return p;
     p.count = 1;
     bool sub = false;   // digits after ':' belong to a sub-parameter
+    int subIndex = 0;
     for (; i < d.length; ++i) {
         char c = d.buffer[i];
         if (c == ';') {
             sub = false;
             if (p.count < 16) ++p.count;
         } else if (c == ':') {
+            subIndex = sub ? subIndex + 1 : 1;
             sub = true;
         } else if (c >= '0' && c <= '9' && !sub) {
             int& v = p.value[p.count - 1];
             if (v < 100000) v = v * 10 + (c - '0');
+        } else if (c >= '0' && c <= '9' && p.count == 1 && subIndex == 1) {
+            if (p.shifted < 100000) p.shifted = p.shifted * 10 + (c - '0');
         }
     }
     return p;
@@ -96,13 +101,34 @@ void tildeKey(int n, std::vector<DecodedInput>& out) {
     }
 }
 
-// ESC [ code ; modifiers u: a key spelt by its code.
+// The keypad's own codes in kitty's keyboard protocol, 57399 (KP_0) on, as
+// the PC's keypad gives them with its NumLock on: digits and signs.
+constexpr char KittyKeypad[] = "0123456789./*-+\r=,468293710.5";
+constexpr int KittyKeypadFirst = 57399;
+
+// ESC [ code[:shifted] ; modifiers u: a key spelt by its code. Kitty's
+// protocol gives the key itself and the modifiers: a letter is the key with
+// Shift alone, whatever the host's CapsLock (the console applies the
+// program's own), as in the window.
 void codeKey(const Params& p, std::vector<DecodedInput>& out) {
     int code = p.at(0);
-    int mods = p.count > 1 && p.at(1) > 0 ? p.at(1) - 1 : 0;
-    if (code == 127 || code == 8) code = 8;
-    else if (code == 10) code = 13;
-    if ((mods & 4) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) code &= 31;
+    const int mods = p.count > 1 && p.at(1) > 0 ? p.at(1) - 1 : 0;
+    constexpr int Shift = 1, Alt = 2, Ctrl = 4;
+    if (code >= KittyKeypadFirst && code < KittyKeypadFirst + static_cast<int>(sizeof KittyKeypad) - 1) {
+        code = KittyKeypad[code - KittyKeypadFirst];
+    } else if (code == 127 || code == 8) {
+        code = 8;
+    } else if (code == 10) {
+        code = 13;
+    } else if (code == 9 && (mods & Shift)) {
+        return extended(out, ScanShiftTab);
+    } else if ((mods & Shift) && p.shifted > 0 && p.shifted < 127) {
+        code = p.shifted;
+    } else if ((mods & Shift) && code >= 'a' && code <= 'z') {
+        code -= 'a' - 'A';
+    }
+    if (mods & Alt) return;   // Alt with a key, as in the legacy encoding: ignored
+    if ((mods & Ctrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) code &= 31;
     if (code > 0 && code < 127) key(out, static_cast<uint8_t>(code));
 }
 
@@ -114,6 +140,23 @@ void dispatchCsi(const KeyDecoder& d, char final, std::vector<DecodedInput>& out
         in.kind = InputKind::DeviceAttributes;
         for (int i = 0; i < p.count; ++i)
             if (p.value[i] == 4) in.sixel = true;
+        out.push_back(in);
+        return;
+    }
+    if (p.marker == '?' && final == 'S') {
+        // Only a successful answer about sixel geometry; errors say nothing.
+        if (p.count >= 4 && p.at(0) == 2 && p.at(1) == 0) {
+            DecodedInput in;
+            in.kind = InputKind::SixelLimit;
+            in.width = p.at(2);
+            in.height = p.at(3);
+            out.push_back(in);
+        }
+        return;
+    }
+    if (p.marker == '?' && final == 'u') {
+        DecodedInput in;
+        in.kind = InputKind::KittyKeyboard;
         out.push_back(in);
         return;
     }

@@ -16,6 +16,8 @@ enum class InputKind {
     Key,
     DeviceAttributes,   // ESC [ ? p1 ; p2 ... c
     TextAreaPixels,     // ESC [ 4 ; height ; width t
+    SixelLimit,         // ESC [ ? 2 ; 0 ; width ; height S (the largest sixel image)
+    KittyKeyboard,      // ESC [ ? flags u: the terminal speaks kitty's keyboard protocol
     KittyGraphicsOk,    // ESC _ G ... ;OK ESC backslash
     KittyGraphicsError, // ESC _ G ... ;<anything else> ESC backslash
 };
@@ -24,7 +26,7 @@ struct DecodedInput {
     InputKind kind = InputKind::Key;
     PcKey key;
     bool sixel = false;          // DeviceAttributes: parameter 4 present
-    int width = 0, height = 0;   // TextAreaPixels
+    int width = 0, height = 0;   // TextAreaPixels, SixelLimit
 };
 
 struct KeyDecoder {

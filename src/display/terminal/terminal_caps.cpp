@@ -1,4 +1,5 @@
 #include "display/terminal/terminal_caps.h"
+#include <algorithm>
 #include <cstring>
 #include "pc/framebuffer.h"
 
@@ -29,7 +30,7 @@ TerminalGraphics chooseGraphics(TerminalGraphics forced, const GraphicsHints& h)
     return TerminalGraphics::Text;
 }
 
-ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight) {
+ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight, int limitWidth, int limitHeight) {
     ImagePlacement p;
     if (columns < 1 || rows < 2) return p;
     // Unknown pixels: cells twice as high as wide, as most fonts are.
@@ -48,9 +49,24 @@ ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight) 
         w = MaxImageWidth;
         h = w * FrameHeight / FrameWidth;
     }
+    if (limitWidth > 0 && w > limitWidth) {
+        w = limitWidth;
+        h = w * FrameHeight / FrameWidth;
+    }
+    if (limitHeight > 0 && h > limitHeight) {
+        h = limitHeight;
+        w = h * FrameWidth / FrameHeight;
+    }
+    if (w >= FrameWidth) {
+        const long scale = w / FrameWidth;
+        w = scale * FrameWidth;
+        h = scale * FrameHeight;
+    }
     p.pixelWidth = static_cast<int>(w);
     p.pixelHeight = static_cast<int>(h);
     p.columns = static_cast<int>((w + cellW - 1) / cellW);
     p.rows = static_cast<int>((h + cellH - 1) / cellH);
+    p.left = std::max((columns - p.columns) / 2, 0);
+    p.top = std::max(std::min((rows - p.rows) / 2, rows - 1 - p.rows), 0);
     return p;
 }

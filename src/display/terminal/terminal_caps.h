@@ -21,11 +21,19 @@ TerminalGraphics chooseGraphics(TerminalGraphics forced, const GraphicsHints& hi
 
 // Where the 640 x 480 graph goes on a terminal of columns x rows cells whose
 // text area is pixelWidth x pixelHeight (0 when unknown): the largest size
-// with the frame's aspect that leaves the last row free (so nothing scrolls).
+// with the frame's aspect that leaves the last row free (so nothing scrolls),
+// a whole multiple of the frame wherever it fits at one (every grid line
+// then keeps one width), centred.
 struct ImagePlacement {
     int pixelWidth = 0, pixelHeight = 0;   // the image in pixels
     int columns = 0, rows = 0;             // the cells it covers
+    int left = 0, top = 0;                 // its first cell (0-based): centred as the text screens
 };
 // The image is never wider than this (nor higher than its 4:3 share).
 constexpr int MaxImageWidth = 6 * 640;
-ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight);
+// The largest sixel image xterm shows by default (a larger one shows
+// nothing at all); terminals that answer the geometry query say their own.
+constexpr int DefaultSixelLimit = 1000;
+// limitWidth x limitHeight: the largest image the terminal shows (0: no limit).
+ImagePlacement fitImage(int columns, int rows, int pixelWidth, int pixelHeight, int limitWidth = 0,
+                        int limitHeight = 0);

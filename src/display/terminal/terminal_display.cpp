@@ -1,12 +1,9 @@
 #include "display/terminal/terminal_display.h"
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,148 +11,18 @@
 #include <string>
 #include <vector>
 #include "display/terminal/drawing_cells.h"
-#include "display/terminal/image_encoding.h"
+#include "display/terminal/escape_sequences.h"
+#include "display/terminal/image_protocols.h"
 #include "display/terminal/key_decoder.h"
 #include "pc/stop_signals.h"
 #include "display/terminal/terminal_caps.h"
 #include "display/terminal/terminal_render.h"
+#include "display/terminal/terminal_tty.h"
 
 namespace {
-// The terminal is process-wide state, and the signal handlers must reach it
-// without locks or allocation: plain globals, written before they are armed.
-int TtyFd = -1;
-termios Original{};
-termios Raw{};
-volatile sig_atomic_t Active = 0;
-int WakePipe[2] = {-1, -1};
-volatile sig_atomic_t Resized = 0;
-volatile sig_atomic_t Resumed = 0;
-char RestoreBytes[96];
-size_t RestoreLength = 0;
-
-// Alternate screen, keypad application mode (keypad keys arrive as digits),
-// no autowrap (the last cell never scrolls), underline cursor as on the PC.
-const char EnterSequence[] = "\x1b[?1049h\x1b=\x1b[?7l\x1b[3 q\x1b[?25l";
-const char KittyDelete[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
-// Reset colours, autowrap, cursor shape, keypad; leave the alternate screen.
-const char LeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b>\x1b[?1049l";
-
-// SIGINT, SIGTERM and SIGHUP end the program at its next wait instead (the
-// stop signals); the fatal ones end it at once, the terminal given back.
-int FatalSignals[FatalSignalRoom];
-int FatalCount = 0;
-struct sigaction OldFatal[FatalSignalRoom];
-struct sigaction OldWinch, OldTstp, OldCont;
-
-void writeAll(const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(TtyFd, data, length);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            return;
-        }
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
-void writeAll(const std::string& s) { writeAll(s.data(), s.size()); }
-
-// Async-signal-safe: one fixed string and the saved settings.
-void restoreFromSignal() {
-    if (!Active) return;
-    Active = 0;
-    ssize_t ignored = ::write(TtyFd, RestoreBytes, RestoreLength);
-    (void)ignored;
-    tcsetattr(TtyFd, TCSAFLUSH, &Original);
-}
-
-void onFatalSignal(int sig) {
-    int saved = errno;
-    restoreFromSignal();
-    // The handler was reset to the default action on entry: die of it.
-    signal(sig, SIG_DFL);
-    raise(sig);
-    errno = saved;
-}
-
-void wake(char c) {
-    ssize_t ignored = ::write(WakePipe[1], &c, 1);
-    (void)ignored;
-}
-
-void onWinch(int) {
-    int saved = errno;
-    Resized = 1;
-    wake('w');
-    errno = saved;
-}
-
-void onStop(int) {
-    int saved = errno;
-    bool wasActive = Active;
-    restoreFromSignal();
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    // Continued: take the terminal again at the next wait.
-    struct sigaction sa {};
-    sa.sa_handler = onStop;
-    sa.sa_flags = SA_NODEFER;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTSTP, &sa, nullptr);
-    if (wasActive) {
-        tcsetattr(TtyFd, TCSAFLUSH, &Raw);
-        Active = 1;
-        Resumed = 1;
-        wake('c');
-    }
-    errno = saved;
-}
-
-void onCont(int) {
-    int saved = errno;
-    if (Active) {
-        Resumed = 1;
-        wake('c');
-    }
-    errno = saved;
-}
-
-void restoreAtExit() {
-    if (!Active) return;
-    restoreFromSignal();
-}
-
-// A stack overflow still reaches the restore: the handler has its own stack.
-alignas(16) char SignalStack[64 * 1024];
-
-void installHandlers() {
-    stack_t ss{};
-    ss.ss_sp = SignalStack;
-    ss.ss_size = sizeof SignalStack;
-    sigaltstack(&ss, nullptr);
-    struct sigaction sa {};
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = onFatalSignal;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    FatalCount = fatalSignals(FatalSignals);
-    for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &sa, &OldFatal[i]);
-    sa.sa_flags = SA_RESTART;
-    sa.sa_handler = onWinch;
-    sigaction(SIGWINCH, &sa, &OldWinch);
-    sa.sa_handler = onCont;
-    sigaction(SIGCONT, &sa, &OldCont);
-    sa.sa_handler = onStop;
-    sa.sa_flags = SA_NODEFER;
-    sigaction(SIGTSTP, &sa, &OldTstp);
-}
-
-void removeHandlers() {
-    for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &OldFatal[i], nullptr);
-    sigaction(SIGWINCH, &OldWinch, nullptr);
-    sigaction(SIGCONT, &OldCont, nullptr);
-    sigaction(SIGTSTP, &OldTstp, nullptr);
-}
+void writeAll(const std::string& s) { ttyWrite(s); }
+template <unsigned N>
+void writeAll(const char (&s)[N]) { ttyWrite(s, N - 1); }
 
 uint64_t monotonicMs() {
     timespec ts{};
@@ -165,24 +32,10 @@ uint64_t monotonicMs() {
 
 bool startsWith(const char* s, const char* prefix) { return s && std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
-constexpr int KittyImageId = 1;
 // Every terminal answers the device attributes, and a local one within a few
 // milliseconds: only a terminal that answers nothing waits this long. An
 // answer that comes later (a slow remote link) is still taken when it comes.
 constexpr int ProbeTimeoutMs = 100;
-
-// Images outlive the alternate screen in kitty: the restore deletes them too.
-// Signals are held while the restore string changes, so a handler never
-// writes half of it.
-void addKittyDeleteToRestore() {
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    std::memmove(RestoreBytes + sizeof KittyDelete - 1, RestoreBytes, RestoreLength);
-    std::memcpy(RestoreBytes, KittyDelete, sizeof KittyDelete - 1);
-    RestoreLength += sizeof KittyDelete - 1;
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-}
 
 class TerminalDisplay : public Display {
 public:
@@ -218,7 +71,10 @@ private:
     void paintText(bool full);
     void paintGraphics(bool force);
     bool paintedNotice(bool force);
-    bool tooSmall() const { return columns_ < ScreenColumns || rows_ < ScreenRows; }
+    // A protocol whose images outlive the alternate screen is undone on the way out.
+    void addEraseToRestore(TerminalGraphics g);
+    bool tooSmall() const { return columns_ < ScreenColumns || rows_ < FewestRows; }
+    int windowFirstRow(const TextScreen& next) const;
 
     TerminalGraphics forced_;
     TerminalGraphics graphics_ = TerminalGraphics::Text;
@@ -230,8 +86,11 @@ private:
     bool sounding_ = false;
     int columns_ = 80, rows_ = 25;
     int pixelWidth_ = 0, pixelHeight_ = 0;
+    int sixelLimitWidth_ = DefaultSixelLimit, sixelLimitHeight_ = DefaultSixelLimit;
     bool pixelsFromIoctl_ = false;
     bool sixelAttribute_ = false, kittyAnswered_ = false, attributesSeen_ = false;
+    bool erasedOnRestore_ = false;
+    bool kittyKeys_ = false;     // letters come as keys and modifiers, not as text
     bool probed_ = false;   // the probe's wait is over: later answers change the choice
 
     KeyDecoder decoder_;
@@ -249,68 +108,46 @@ private:
     CellArea shownArea_;
     Shown shown_ = Shown::Nothing;
     TextScreen shownText_;
+    int shownFirstRow_ = 0;      // the screen's row at the terminal's top, when lower than 25
     ImagePlacement shownPlacement_;
-    bool kittyImageShown_ = false;
+    const char* shownErase_ = nullptr;   // what takes the image shown off, if text does not
     std::string out_;
 };
 
-bool TerminalDisplay::start() {
-    if (started_ || Active) return false;
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && isatty(STDIN_FILENO)) fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return false;
-    if (!isatty(fd) || tcgetattr(fd, &Original) != 0) {
-        ::close(fd);
-        return false;
-    }
-    if (pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
-    }
-    TtyFd = fd;
-    Raw = Original;
-    // Every key reaches the program: no echo, no line editing, no signals
-    // (Ctrl-C is key 3), no flow control (Ctrl-S is a key), no CR/NL change.
-    Raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    Raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    Raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    Raw.c_cflag |= CS8;
-    Raw.c_cc[VMIN] = 1;
-    Raw.c_cc[VTIME] = 0;
+void TerminalDisplay::addEraseToRestore(TerminalGraphics g) {
+    const ImageProtocol* p = imageProtocol(g);
+    if (!p || !p->erase || erasedOnRestore_) return;
+    prependToRestore(p->erase, std::strlen(p->erase));
+    erasedOnRestore_ = true;
+}
 
+bool TerminalDisplay::start() {
+    if (started_ || !openTty()) return false;
     const char* term = std::getenv("TERM");
     const char* termProgram = std::getenv("TERM_PROGRAM");
     trueColor_ = trueColorFromEnv(std::getenv("COLORTERM"), term, termProgram);
     // The Linux console's fonts have code page 437's blocks, not braille.
     dotShape_ = startsWith(term, "linux") ? DotShape::HalfBlocks : DotShape::Braille;
 
-    std::memcpy(RestoreBytes, LeaveSequence, sizeof LeaveSequence - 1);
-    RestoreLength = sizeof LeaveSequence - 1;
-    std::memcpy(RestoreBytes + RestoreLength, "\x1b[?25h", 6);
-    RestoreLength += 6;
-
-    static bool atExitInstalled = false;
-    if (!atExitInstalled) {
-        atExitInstalled = true;
-        std::atexit(restoreAtExit);
-    }
-    installHandlers();
+    // The restore leaves the alternate screen and shows the cursor.
+    char restore[esc::length(esc::Leave) + esc::length(esc::ShowCursor)];
+    std::memcpy(restore, esc::Leave, esc::length(esc::Leave));
+    std::memcpy(restore + esc::length(esc::Leave), esc::ShowCursor, esc::length(esc::ShowCursor));
+    takeTty(restore, sizeof restore);
     catchStopSignals();
-    setEmergencyRestore(restoreFromSignal);
-    tcsetattr(TtyFd, TCSAFLUSH, &Raw);
-    Active = 1;
+    setEmergencyRestore(restoreTtyFromSignal);
     started_ = true;
-    writeAll(EnterSequence, sizeof EnterSequence - 1);
+    writeAll(esc::Enter);
     readSize();
     if (tooSmall()) askToGrow();
     probe();
-    if (graphics_ == TerminalGraphics::Kitty) addKittyDeleteToRestore();
+    addEraseToRestore(graphics_);
     return true;
 }
 
 void TerminalDisplay::readSize() {
     winsize ws{};
-    if (ioctl(TtyFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+    if (ioctl(ttyFd(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
     columns_ = ws.ws_col;
     rows_ = ws.ws_row;
     pixelsFromIoctl_ = ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
@@ -324,19 +161,16 @@ void TerminalDisplay::readSize() {
 // and the size notice stays until the user resizes.
 void TerminalDisplay::askToGrow() {
     constexpr int GrowWaitMs = 300;
-    std::string ask = "\x1b[8;" + std::to_string(std::max(rows_, ScreenRows)) + ";" +
-                      std::to_string(std::max(columns_, ScreenColumns)) + "t";
+    std::string ask = esc::GrowPrefix + std::to_string(std::max(rows_, ScreenRows)) + ";" +
+                      std::to_string(std::max(columns_, ScreenColumns)) + esc::GrowEnd;
     writeAll(ask);
     uint64_t deadline = monotonicMs() + GrowWaitMs;
-    for (uint64_t now = monotonicMs(); !Resized && now < deadline; now = monotonicMs()) {
-        pollfd wake{WakePipe[0], POLLIN, 0};
+    for (uint64_t now = monotonicMs(); !resizePending() && now < deadline; now = monotonicMs()) {
+        pollfd wake{ttyWakeFd(), POLLIN, 0};
         ::poll(&wake, 1, static_cast<int>(deadline - now));
-        char drain[64];
-        while (::read(WakePipe[0], drain, sizeof drain) > 0) {}
+        drainTtyWake();
     }
-    if (!Resized) return;
-    Resized = 0;
-    readSize();
+    if (takeResized()) readSize();
 }
 
 // Asks the terminal what it can do. Its answers are decoded like keys and
@@ -350,9 +184,15 @@ void TerminalDisplay::probe() {
     bool needPixels = !pixelsFromIoctl_;
     bool needAttributes = forced_ == TerminalGraphics::Auto;
     std::string q;
-    if (kittyQuery) q += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-    if (needPixels) q += "\x1b[14t";
-    if (needAttributes || needPixels) q += "\x1b[c";   // everyone answers this one, last
+    if (kittyQuery) q += esc::AskKittyGraphics;
+    // Multiplexers pass it on to the terminal outside, which would then
+    // send codes the multiplexer does not expect.
+    if (!inTmux && !std::getenv("STY")) q += esc::AskKittyKeyboard;
+    if (needPixels) q += esc::AskTextAreaPixels;
+    // The Linux console has no sixel and might take the question for a scroll.
+    if ((needAttributes && !startsWith(term, "linux")) || forced_ == TerminalGraphics::Sixel)
+        q += esc::AskSixelLimit;
+    if (needAttributes || needPixels) q += esc::AskDeviceAttributes;   // last: its answer ends the wait
     if (!q.empty()) {
         writeAll(q);
         uint64_t deadline = monotonicMs() + ProbeTimeoutMs;
@@ -379,14 +219,13 @@ void TerminalDisplay::chooseFromAnswers() {
         return;
     }
     // A late answer: the graph changes to what the terminal can show.
-    const bool wasKitty = graphics_ == TerminalGraphics::Kitty;
     graphics_ = chosen;
-    if (chosen == TerminalGraphics::Kitty && !wasKitty) addKittyDeleteToRestore();
+    addEraseToRestore(chosen);
     if (shown_ == Shown::Graphics) paintGraphics(true);
 }
 
 void TerminalDisplay::pollInput(int waitMs) {
-    pollfd fds[3] = {{TtyFd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}, {stopSignalWakeFd(), POLLIN, 0}};
+    pollfd fds[3] = {{ttyFd(), POLLIN, 0}, {ttyWakeFd(), POLLIN, 0}, {stopSignalWakeFd(), POLLIN, 0}};
     if (decoderPending(decoder_)) {
         int left = EscTimeoutMs - static_cast<int>(monotonicMs() - lastByteMs_);
         if (left < 0) left = 0;
@@ -398,7 +237,7 @@ void TerminalDisplay::pollInput(int waitMs) {
     bool gotBytes = false;
     if (rc > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
         char buffer[4096];
-        ssize_t n = ::read(TtyFd, buffer, sizeof buffer);
+        ssize_t n = ::read(ttyFd(), buffer, sizeof buffer);
         if (n > 0) {
             gotBytes = true;
             lastByteMs_ = monotonicMs();
@@ -407,14 +246,11 @@ void TerminalDisplay::pollInput(int waitMs) {
             eof_ = true;   // the terminal is gone
         }
     }
-    if (rc > 0 && (fds[1].revents & POLLIN)) {
-        char drain[64];
-        while (::read(WakePipe[0], drain, sizeof drain) > 0) {}
-    }
+    if (rc > 0 && (fds[1].revents & POLLIN)) drainTtyWake();
     if (!gotBytes && decoderPending(decoder_))
         decodeSilence(decoder_, static_cast<int>(monotonicMs() - lastByteMs_), decoded_);
     // Keys typed after a resize are judged by the new size.
-    if (Resized && !decoded_.empty()) serviceSignals();
+    if (resizePending() && !decoded_.empty()) serviceSignals();
     takeDecoded();
 }
 
@@ -440,6 +276,21 @@ void TerminalDisplay::takeDecoded() {
                 if (changed && shown_ == Shown::Graphics) paintGraphics(false);
             }
             break;
+        case InputKind::SixelLimit:
+            if (in.width > 0 && in.height > 0) {
+                bool changed = in.width != sixelLimitWidth_ || in.height != sixelLimitHeight_;
+                sixelLimitWidth_ = in.width;
+                sixelLimitHeight_ = in.height;
+                if (changed && shown_ == Shown::Graphics) paintGraphics(false);
+            }
+            break;
+        case InputKind::KittyKeyboard:
+            if (!kittyKeys_) {
+                kittyKeys_ = true;
+                prependToRestore(esc::KittyKeysOff, esc::length(esc::KittyKeysOff));
+                writeAll(esc::KittyKeysOn);
+            }
+            break;
         case InputKind::KittyGraphicsOk:
             kittyAnswered_ = true;
             if (probed_) chooseFromAnswers();
@@ -452,15 +303,14 @@ void TerminalDisplay::takeDecoded() {
 
 void TerminalDisplay::serviceSignals() {
     bool all = false;
-    if (Resumed) {
-        Resumed = 0;
-        writeAll(EnterSequence, sizeof EnterSequence - 1);
+    if (takeResumed()) {
+        writeAll(esc::Enter);
+        if (kittyKeys_) writeAll(esc::KittyKeysOn);
         all = true;
     }
-    if (Resized) {
-        Resized = 0;
+    if (takeResized()) {
         readSize();
-        if (!pixelsFromIoctl_) writeAll("\x1b[14t", 5);   // the answer arrives as input
+        if (!pixelsFromIoctl_) writeAll(esc::AskTextAreaPixels);   // the answer arrives as input
         all = true;
     }
     if (all) {
@@ -488,18 +338,47 @@ bool TerminalDisplay::paintedNotice(bool force) {
     return true;
 }
 
+// On a terminal lower than the screen the window shows rows 1..N, moves down
+// just far enough to show the cursor and any text being written below it,
+// and goes back to the top when the screen is cleared.
+int TerminalDisplay::windowFirstRow(const TextScreen& next) const {
+    const int n = std::min(rows_, ScreenRows);
+    if (n >= ScreenRows) return 0;
+    const bool update = shown_ == Shown::Text && next.clears == shownText_.clears;
+    int first = update ? shownFirstRow_ : 0;
+    for (int r = ScreenRows - 1; r >= first + n; --r) {
+        bool written = false;
+        for (int c = 0; c < ScreenColumns && !written; ++c) {
+            const Cell& cell = next.cells[r][c];
+            written = update ? !(cell == shownText_.cells[r][c]) : cell.ch != ' ' && cell.ch != 0;
+        }
+        if (written) {
+            first = r - n + 1;
+            break;
+        }
+    }
+    if (next.cursorVisible) {
+        const int r = next.cursorRow - 1;
+        if (r >= first + n) first = r - n + 1;
+        if (r < first) first = r;
+    }
+    return first;
+}
+
 void TerminalDisplay::paintText(bool full) {
     if (paintedNotice(full)) return;
     out_.clear();
-    if (kittyImageShown_) {
-        out_ += KittyDelete;
-        kittyImageShown_ = false;
+    if (shownErase_) {
+        out_ += shownErase_;
+        shownErase_ = nullptr;
     }
-    bool fresh = full || shown_ != Shown::Text;
+    const int first = windowFirstRow(text_);
+    bool fresh = full || shown_ != Shown::Text || first != shownFirstRow_;
     // A larger terminal shows the screen in its middle.
-    renderTextScreenEscapes(fresh ? nullptr : &shownText_, text_, trueColor_, out_, (rows_ - ScreenRows) / 2,
-                            (columns_ - ScreenColumns) / 2);
+    renderTextScreenEscapes(fresh ? nullptr : &shownText_, text_, trueColor_, out_, std::max(rows_ - ScreenRows, 0) / 2,
+                            (columns_ - ScreenColumns) / 2, first, std::min(rows_, ScreenRows));
     shownText_ = text_;
+    shownFirstRow_ = first;
     shown_ = Shown::Text;
     writeAll(out_);
 }
@@ -509,7 +388,11 @@ void TerminalDisplay::paintGraphics(bool force) {
     out_.clear();
     if (graphics_ == TerminalGraphics::Text) {
         const CellArea a = graphArea(columns_, rows_);
-        drawingToCells(drawing_, a.columns, a.rows, picture_, dotShape_);
+        // Cells twice as high as wide where the terminal does not say.
+        const double cellAspect = pixelWidth_ > 0 && pixelHeight_ > 0
+                                      ? (static_cast<double>(pixelHeight_) / rows_) / (static_cast<double>(pixelWidth_) / columns_)
+                                      : 2.0;
+        drawingToCells(drawing_, a.columns, a.rows, picture_, dotShape_, cellAspect);
         const bool fresh = force || shown_ != Shown::Graphics || a.columns != shownArea_.columns ||
                            a.rows != shownArea_.rows || a.left != shownArea_.left || a.top != shownArea_.top;
         renderCellPicture(fresh ? nullptr : &shownPicture_, picture_, a.top, a.left, trueColor_, out_);
@@ -519,24 +402,25 @@ void TerminalDisplay::paintGraphics(bool force) {
         writeAll(out_);
         return;
     }
-    ImagePlacement p = fitImage(columns_, rows_, pixelWidth_, pixelHeight_);
+    const ImageProtocol* protocol = imageProtocol(graphics_);
+    const bool limited = protocol && protocol->limited;
+    ImagePlacement p = fitImage(columns_, rows_, pixelWidth_, pixelHeight_, limited ? sixelLimitWidth_ : 0,
+                                limited ? sixelLimitHeight_ : 0);
     bool moved = p.pixelWidth != shownPlacement_.pixelWidth || p.pixelHeight != shownPlacement_.pixelHeight ||
-                 p.columns != shownPlacement_.columns || p.rows != shownPlacement_.rows;
+                 p.columns != shownPlacement_.columns || p.rows != shownPlacement_.rows ||
+                 p.left != shownPlacement_.left || p.top != shownPlacement_.top;
     // A new image of the same size covers the old one: clearing would flicker.
     if (shown_ != Shown::Graphics || moved || force) {
-        if (kittyImageShown_) out_ += KittyDelete;
-        out_ += "\x1b[?25l\x1b[0m\x1b[2J";
+        if (shownErase_) out_ += shownErase_;
+        out_ += esc::HideCursor;
+        appendClearInBlack(trueColor_, out_);
     }
-    out_ += "\x1b[H";
-    switch (graphics_) {
-    case TerminalGraphics::Sixel: out_ += encodeSixel(frame_, p.pixelWidth, p.pixelHeight); break;
-    case TerminalGraphics::Kitty:
-        out_ += encodeKitty(frame_, KittyImageId, p.columns, p.rows);
-        kittyImageShown_ = true;
-        break;
-    default: break;
+    moveCursor(p.top, p.left, out_);
+    if (protocol) {
+        protocol->encode(frame_, p, out_);
+        if (protocol->erase) shownErase_ = protocol->erase;
     }
-    out_ += "\x1b[0m";
+    out_ += esc::ResetColours;
     shownPlacement_ = p;
     shown_ = Shown::Graphics;
     writeAll(out_);
@@ -589,14 +473,14 @@ DisplayEvent TerminalDisplay::waitEvent(int timeoutMs, PcKey& key) {
             wait = spent >= static_cast<uint64_t>(timeoutMs) ? 0 : timeoutMs - static_cast<int>(spent);
         }
         pollInput(wait);
-        if (!keys_.empty() || Resized || Resumed) continue;
+        if (!keys_.empty() || resizePending() || resumePending()) continue;
         if (timeoutMs >= 0 && monotonicMs() - start >= static_cast<uint64_t>(timeoutMs)) return DisplayEvent::None;
     }
 }
 
 void TerminalDisplay::sound(int hz) {
     if (!started_) return;
-    if (hz > 0 && !sounding_) writeAll("\a", 1);   // a terminal has no tones: one bell per sound
+    if (hz > 0 && !sounding_) writeAll(esc::Bell);   // a terminal has no tones: one bell per sound
     sounding_ = hz > 0;
 }
 
@@ -610,22 +494,19 @@ void TerminalDisplay::stop(const TextScreen& last, bool normalEnd) {
     if (!started_) return;
     started_ = false;
     std::string out;
-    if (kittyImageShown_ || graphics_ == TerminalGraphics::Kitty) out += KittyDelete;
-    out += LeaveSequence;
+    const ImageProtocol* protocol = imageProtocol(graphics_);
+    if (shownErase_) out += shownErase_;
+    else if (protocol && protocol->erase) out += protocol->erase;
+    if (kittyKeys_) out += esc::KittyKeysOff;
+    out += esc::Leave;
     // The closing screen stays on the main screen, under the shell's prompt.
     if (normalEnd) renderClosingScreen(last, trueColor_, out);
-    out += "\x1b[0m\x1b[?25h";
+    out += esc::ResetColours;
+    out += esc::ShowCursor;
     writeAll(out);
-    tcsetattr(TtyFd, TCSAFLUSH, &Original);
-    Active = 0;
     setEmergencyRestore(nullptr);
     releaseStopSignals();
-    removeHandlers();
-    ::close(WakePipe[0]);
-    ::close(WakePipe[1]);
-    WakePipe[0] = WakePipe[1] = -1;
-    ::close(TtyFd);
-    TtyFd = -1;
+    releaseTty();
 }
 }  // namespace
 

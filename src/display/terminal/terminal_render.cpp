@@ -2,6 +2,7 @@
 #include <cstring>
 #include "pc/cp437.h"
 #include "display/terminal/drawing_cells.h"
+#include "display/terminal/escape_sequences.h"
 
 // Rows are compared whole, so a cell must have no padding.
 static_assert(sizeof(Cell) == 4);
@@ -31,13 +32,13 @@ void appendRgb(int colour, std::string& out) {
 }
 
 void moveTo(int row, int column, std::string& out) {   // 0-based, of the terminal
-    out += "\x1b[";
+    out += esc::Csi;
     appendNumber(row + 1, out);
     if (column > 0) {
         out += ';';
         appendNumber(column + 1, out);
     }
-    out += 'H';
+    out += esc::MoveEnd;
 }
 
 // The terminal's current colours, as far as this output knows them.
@@ -55,7 +56,7 @@ bool inkless(const GraphCell& cell) { return cell.ch == ' '; }
 template <class C>
 void setPen(Pen& pen, const C& cell, bool trueColor, std::string& out) {
     if (pen.known && (pen.fg == cell.fg || inkless(cell)) && pen.bg == cell.bg && pen.blink == cell.blink) return;
-    out += "\x1b[";
+    out += esc::Csi;
     bool first = true;
     auto separate = [&] {
         if (!first) out += ';';
@@ -77,7 +78,7 @@ void setPen(Pen& pen, const C& cell, bool trueColor, std::string& out) {
         separate();
         out += cell.blink ? "5" : "25";
     }
-    out += 'm';
+    out += esc::ColourEnd;
     pen.known = true;
     pen.fg = cell.fg;
     pen.bg = cell.bg;
@@ -135,6 +136,16 @@ void appendBackground(int colour, bool trueColor, std::string& out) {
     }
 }
 
+void moveCursor(int row, int column, std::string& out) { moveTo(row, column, out); }
+
+void appendClearInBlack(bool trueColor, std::string& out) {
+    out += esc::Csi;
+    out += "0;";
+    appendBackground(Black, trueColor, out);
+    out += esc::ColourEnd;
+    out += esc::ClearScreen;
+}
+
 namespace {
 // A grid of width x height cells shown with its top left corner at (top,
 // left) of the terminal. Only cells that differ from `previous` are sent;
@@ -167,32 +178,36 @@ void renderGrid(const C* previous, const C* next, int width, int height, int top
 }  // namespace
 
 void renderTextScreenEscapes(const TextScreen* previous, const TextScreen& next, bool trueColor, std::string& out,
-                             int top, int left) {
+                             int top, int left, int firstRow, int rowCount) {
     const bool full = previous == nullptr;
-    bool cursorShown = full ? true : previous->cursorVisible;   // unknown counts as shown
+    auto cursorIn = [&](const TextScreen& s) {
+        return s.cursorVisible && s.cursorRow - 1 >= firstRow && s.cursorRow - 1 < firstRow + rowCount;
+    };
+    bool cursorShown = full ? true : cursorIn(*previous);   // unknown counts as shown
     int atRow = -1, atColumn = -1;   // where the terminal's cursor is, -1 unknown
     bool drew = false;
 
-    renderGrid(full ? nullptr : &previous->cells[0][0], &next.cells[0][0], ScreenColumns, ScreenRows, top, left,
+    renderGrid(full ? nullptr : &previous->cells[firstRow][0], &next.cells[firstRow][0], ScreenColumns, rowCount, top,
+               left,
                trueColor, out, atRow, atColumn, [&] {
                    if (drew) return;
                    drew = true;
                    if (cursorShown) {
-                       out += "\x1b[?25l";   // no cursor flying over the screen while drawing
+                       out += esc::HideCursor;   // no cursor flying over the screen while drawing
                        cursorShown = false;
                    }
-                   if (full) out += "\x1b[0m\x1b[2J";
+                   if (full) appendClearInBlack(trueColor, out);
                });
 
-    if (next.cursorVisible) {
-        int r = next.cursorRow - 1, c = next.cursorColumn - 1;
+    if (cursorIn(next)) {
+        int r = next.cursorRow - 1 - firstRow, c = next.cursorColumn - 1;
         // A hidden cursor was left wherever the last drawing ended.
-        bool moved = full || drew || !previous->cursorVisible || previous->cursorRow != next.cursorRow ||
+        bool moved = full || drew || !cursorIn(*previous) || previous->cursorRow != next.cursorRow ||
                      previous->cursorColumn != next.cursorColumn;
         if (moved && (atRow != r || atColumn != c)) moveTo(top + r, left + c, out);
-        if (!cursorShown) out += "\x1b[?25h";
+        if (!cursorShown) out += esc::ShowCursor;
     } else if (cursorShown) {
-        out += "\x1b[?25l";
+        out += esc::HideCursor;
     }
 }
 
@@ -206,32 +221,28 @@ void renderCellPicture(const CellPicture* previous, const CellPicture& next, int
                out, atRow, atColumn, [&] {
                    if (drew) return;
                    drew = true;
-                   out += "\x1b[?25l";
-                   if (full) out += "\x1b[0m\x1b[2J";
+                   out += esc::HideCursor;
+                   if (full) appendClearInBlack(trueColor, out);
                });
-    if (drew) out += "\x1b[0m";
+    if (drew) out += esc::ResetColours;
 }
 
 void renderClosingScreen(const TextScreen& screen, bool trueColor, std::string& out) {
     int lastRow = screen.cursorColumn <= 1 ? screen.cursorRow - 1 : screen.cursorRow;
     for (int r = 0; r < lastRow && r < ScreenRows; ++r) {
-        int end = ScreenColumns;
-        while (end > 0) {
-            const Cell& cell = screen.cells[r][end - 1];
-            if ((cell.ch != ' ' && cell.ch != 0) || cell.bg != 0) break;
-            --end;
-        }
         Pen pen;
-        for (int c = 0; c < end; ++c) putCell(pen, screen.cells[r][c], trueColor, out);
-        if (pen.known) out += "\x1b[0m";
+        for (int c = 0; c < ScreenColumns; ++c) putCell(pen, screen.cells[r][c], trueColor, out);
+        if (pen.known) out += esc::ResetColours;
         out += "\r\n";
     }
 }
 
 void renderSizeNotice(int columns, int rows, std::string& out) {
-    std::string text = "TARQUENEL needs an 80 x 25 terminal; this one is " + std::to_string(columns) +
+    std::string text = "TARQUENEL needs an 80 x " + std::to_string(FewestRows) + " terminal; this one is " + std::to_string(columns) +
                        " x " + std::to_string(rows) + ".";
     if (columns > 0 && static_cast<int>(text.size()) > columns) text.resize(static_cast<size_t>(columns));
-    out += "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
+    out += esc::HideCursor;
+    appendClearInBlack(false, out);
+    out += esc::Home;
     out += text;
 }

@@ -51,22 +51,32 @@ TEST(CellTexts, CollidingTextsNeverShowHalfOfOne) {
     }
 }
 
-TEST(CellTexts, VerticalLabelsRunDownAboveTheirAnchorAndKeepAColumnApart) {
-    const CellPicture p = cellsOf([] {
-        setTextStyle(SmallFont, VerticalDirection, 4);
-        for (int x = 100; x <= 140; x += 8) text(x, 240, "-1.5");   // one a column
-    });
-    // Anchored at row 12.5, the label ends on row 12, '-' on top.
-    int shown = 0;
-    for (int c = 0; c < p.columns; ++c) {
-        const std::string column = columnText(p, c);
-        if (column.find_first_not_of(' ') == std::string::npos) continue;
-        EXPECT_EQ(column.substr(9, 4), "-1.5") << c;
-        EXPECT_EQ(column.find_first_not_of(' '), 9u);
-        EXPECT_EQ(columnText(p, c + 1).find_first_not_of(' '), std::string::npos) << "labels side by side";
-        ++shown;
+// The X axis's labels, drawn upwards from the axis, read across as cells:
+// one row below the axis line (or above it, clear of the data points), a
+// free cell between neighbours, every k-th one where they are too dense.
+TEST(CellTexts, AxisLabelsReadAcrossInEvenStepsClearOfThePoints) {
+    const auto labels = [](bool pointsBelow) {
+        return cellsOf([pointsBelow] {
+            if (pointsBelow)
+                for (int x = 100; x < 460; x += 40) circle(static_cast<int16_t>(x), 262, 5);
+            setTextStyle(SmallFont, VerticalDirection, 4);
+            for (int i = 0; i < 15; ++i) text(100 + 24 * i, 240, (std::to_string(10 + i) + ".0").c_str());
+        });
+    };
+    for (bool pointsBelow : {false, true}) {
+        const CellPicture p = labels(pointsBelow);
+        const int row = pointsBelow ? 11 : 13;   // the axis stands on row 12
+        const std::string text = rowText(p, row);
+        std::vector<int> values;
+        for (size_t at = text.find_first_not_of(" #"); at != std::string::npos;
+             at = text.find_first_not_of(" #", text.find(' ', at))) {
+            values.push_back(std::stoi(text.substr(at)));
+            EXPECT_EQ(text.substr(at + 4, 1), " ") << "merged with its neighbour: " << text;
+        }
+        ASSERT_GE(values.size(), 5u) << text;
+        for (size_t i = 1; i < values.size(); ++i) EXPECT_EQ(values[i] - values[i - 1], 2) << text;
+        EXPECT_EQ(rowText(p, pointsBelow ? 13 : 11).find_first_of("0123456789"), std::string::npos);
     }
-    EXPECT_EQ(shown, 3);   // every second of six
 }
 
 TEST(CellTexts, LabelsTooDenseForTheRowsKeepEvenSteps) {
@@ -85,4 +95,29 @@ TEST(CellTexts, LabelsTooDenseForTheRowsKeepEvenSteps) {
             EXPECT_EQ(shown[i - 1] - shown[i], 2);   // top down, none missing
         }
     }
+}
+
+// A low terminal: three lines 10 pixels apart on 20-pixel rows all stay, in
+// order; a line ending where a label begins moves off that row.
+TEST(CellTexts, CrowdedLinesKeepEveryLineAndNoneRunsIntoALabel) {
+    const CellPicture p = cellsOf([] {
+        text(35, 38, "Y=A+B*X");
+        text(35, 55, "A: 1.5");
+        text(35, 65, "B: 2.5");
+        text(35, 75, "C: 3.5");
+    }, 80, 24);
+    std::string order;
+    for (int r = 0; r < p.rows; ++r)
+        for (const char* line : {"Y=A+B*X", "A: 1.5", "B: 2.5", "C: 3.5"})
+            if (rowText(p, r).find(line) != std::string::npos) order += line[0];
+    EXPECT_EQ(order, "YABC");
+
+    const CellPicture q = cellsOf([] {
+        text(323, 446, "-14.0");
+        text(35, 459, "correlation coefficient: 0.999139");
+        text(35, 469, "PRESS H FOR HOTKEYS");
+    }, 73, 23);
+    for (int r = 0; r < q.rows; ++r)
+        EXPECT_EQ(rowText(q, r).find("0.999139-"), std::string::npos) << rowText(q, r);
+    EXPECT_NE(rowText(q, 21).find("-14.0"), std::string::npos);
 }

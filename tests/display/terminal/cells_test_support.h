@@ -24,13 +24,17 @@ inline std::string columnText(const CellPicture& p, int column) {
     return s;
 }
 
-// What the device draws in body, as cells.
+// What the device draws in body, as cells; of a shape that makes the plot
+// fill the picture unless cellAspect says otherwise, so that pixel x lands in
+// column x * columns / 640.
 template <class Body>
-CellPicture cellsOf(Body body, int columns = 80, int rows = 25, DotShape shape = DotShape::Braille) {
+CellPicture cellsOf(Body body, int columns = 80, int rows = 25, DotShape shape = DotShape::Braille,
+                    double cellAspect = 0) {
     enterGraphMode(VgaHighMode);
     body();
     CellPicture p;
-    drawingToCells(deviceFramebuffer().drawing, columns, rows, p, shape);
+    if (cellAspect <= 0) cellAspect = 3.0 * columns / (4.0 * rows);
+    drawingToCells(deviceFramebuffer().drawing, columns, rows, p, shape, cellAspect);
     leaveGraphMode();
     return p;
 }

@@ -136,12 +136,28 @@ TEST(DrawingCells, EachCellTakesTheColourOfWhatMattersMost) {
     EXPECT_FALSE(drawn(100, 380));       // between crossings the grid is not drawn
 }
 
-TEST(DrawingCells, AMarkerSmallerThanACellStaysVisible) {
-    const CellPicture p = cellsOf([] { circle(100, 100, 2); });
-    int dots = 0;
-    for (const GraphCell& c : p.cells)
-        if (c.ch > 0x2800) dots += __builtin_popcount(static_cast<unsigned>(c.ch - 0x2800));
-    EXPECT_GE(dots, 2);
+// A data point lower than two cells becomes a marker character in its own
+// colour, over the curve through it; a larger one stays a circle of dots.
+TEST(DrawingCells, ADataPointStaysAMarkOfItsOwnOverTheCurve) {
+    const auto draw = [] {
+        setColor(15);
+        circle(100, 100, 5);
+        circle(300, 200, 2);
+        setColor(10);
+        setLineStyle(SolidLine, 0, 3);
+        moveTo(0, 100);
+        lineTo(639, 100);
+        lineTo(639, 200);
+        lineTo(0, 200);
+    };
+    const CellPicture p = cellsOf(draw);
+    for (auto [x, y] : {std::pair{100, 100}, std::pair{300, 200}}) {
+        const GraphCell& c = p.at(x * 80 / 640, y * 25 / 480);
+        EXPECT_EQ(c.ch, U'\u25CF') << x;
+        EXPECT_EQ(c.fg, 15) << x;
+    }
+    const CellPicture large = cellsOf(draw, 640, 480);
+    EXPECT_NE(large.at(100, 100).ch, U'\u25CF') << "a circle many cells high keeps its dots";
 }
 
 TEST(DrawingCells, TheTitleScreensNameStaysStrokedItsOtherLinesAreText) {

@@ -76,6 +76,15 @@ const std::vector<Case> Cases = {
     {"UTF-8 letter becomes its PC byte", "\xc3\xa9\xc2\xb0", {chr(0x82), chr(0xF8)}},
     {"UTF-8 without a PC byte is dropped", "\xe2\x82\xacq", {chr('q')}},
     {"kitty CSI u: Ctrl-letter and Esc", "\x1b[99;5u\x1b[27u", {chr(3), chr(27)}},
+    // Every key as a code: the key and Shift decide, the host's CapsLock (64) does not.
+    {"kitty keys: a letter by the key and Shift alone", "\x1b[104u\x1b[104;65u\x1b[104:72;2u\x1b[104:72;66u",
+     {chr('h'), chr('h'), chr('H'), chr('H')}},
+    {"kitty keys: shifted digit, Enter, Tab, Shift-Tab, Backspace", "\x1b[49:33;2u\x1b[13u\x1b[9u\x1b[9;2u\x1b[127u",
+     {chr('!'), chr(13), chr(9), ext(15), chr(8)}},
+    {"kitty keys: the keypad as digits, Alt and lone modifiers dropped",
+     "\x1b[57399u\x1b[57408u\x1b[57414u\x1b[57417u\x1b[57427u\x1b[120;3u\x1b[57441;2u",
+     {chr('0'), chr('9'), chr(13), chr('4'), chr('5')}},
+    {"kitty keyboard answer is not a key", "\x1b[?0uq", {chr('q')}},
     {"Shift-Tab", "\x1b[Z", {ext(15)}},
     {"cancelled sequence", "\x1b[1\x18q", {chr('q')}},
 };
@@ -121,7 +130,9 @@ TEST(KeyDecoder, ReportsTerminalAnswers) {
     KeyDecoder d;
     std::vector<DecodedInput> out;
     decodeBytes(d, "\x1b[?1;2c\x1b[?62;4c\x1b[?64;22c\x1b[4;600;800t\x1b_Gi=31;OK\x1b\\\x1b_Gi=31;EINVAL:bad\x1b\\", out);
-    ASSERT_EQ(out.size(), 6u);
+    // The sixel limit: a success counts, a failure (status 3) is swallowed.
+    decodeBytes(d, "\x1b[?2;0;1000;1000S\x1b[?2;3;0S", out);
+    ASSERT_EQ(out.size(), 7u);
     EXPECT_EQ(out[0].kind, InputKind::DeviceAttributes);
     EXPECT_FALSE(out[0].sixel);
     EXPECT_TRUE(out[1].sixel);
@@ -131,6 +142,9 @@ TEST(KeyDecoder, ReportsTerminalAnswers) {
     EXPECT_EQ(out[3].height, 600);
     EXPECT_EQ(out[4].kind, InputKind::KittyGraphicsOk);
     EXPECT_EQ(out[5].kind, InputKind::KittyGraphicsError);
+    EXPECT_EQ(out[6].kind, InputKind::SixelLimit);
+    EXPECT_EQ(out[6].width, 1000);
+    EXPECT_EQ(out[6].height, 1000);
 }
 
 TEST(KeyDecoder, OverlongSequenceIsSwallowedWhole) {

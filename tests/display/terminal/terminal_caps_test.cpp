@@ -46,20 +46,42 @@ TEST(TerminalCaps, GraphicsChoice) {
     EXPECT_EQ(chooseGraphics(TerminalGraphics::Text, kitty), TerminalGraphics::Text);
 }
 
+// Largest with the frame's aspect, the last row free; a whole multiple of
+// the frame where one fits; centred like the text screens.
 TEST(TerminalCaps, ImageFitsKeepingAspectAndTheLastRowFree) {
-    struct { int cols, rows, pw, ph; int w, h, c, r; } table[] = {
-        {80, 25, 800, 500, 640, 480, 64, 24},      // 10 x 20 cells: height limits
-        {80, 25, 0, 0, 512, 384, 64, 24},          // unknown pixels: 8 x 16 cells assumed
-        {200, 60, 2000, 1200, 1573, 1180, 158, 59},
-        {100, 100, 800, 1600, 800, 600, 100, 38},  // tall terminal: width limits
+    struct { int cols, rows, pw, ph; int w, h, c, r, left, top; } table[] = {
+        {80, 25, 800, 500, 640, 480, 64, 24, 8, 0},       // 10 x 20 cells: exactly once
+        {80, 25, 0, 0, 512, 384, 64, 24, 8, 0},           // unknown pixels: 8 x 16 cells, below once
+        {80, 25, 720, 475, 608, 456, 68, 24, 6, 0},       // xterm 9 x 19: below once, scaled
+        {200, 60, 2000, 1200, 1280, 960, 128, 48, 36, 6}, // twice, not 2.46 times
+        {100, 100, 800, 1600, 640, 480, 80, 30, 10, 35},  // tall terminal
     };
     for (const auto& row : table) {
         ImagePlacement p = fitImage(row.cols, row.rows, row.pw, row.ph);
+        const auto at = ::testing::Message() << row.cols << "x" << row.rows << " " << row.pw << "x" << row.ph;
+        EXPECT_EQ(p.pixelWidth, row.w) << at;
+        EXPECT_EQ(p.pixelHeight, row.h) << at;
+        EXPECT_EQ(p.columns, row.c) << at;
+        EXPECT_EQ(p.rows, row.r) << at;
+        EXPECT_EQ(p.left, row.left) << at;
+        EXPECT_EQ(p.top, row.top) << at;
+        EXPECT_LE(p.top + p.rows, row.rows - 1);
+    }
+}
+
+// xterm shows nothing of a sixel image beyond its limit (1000 x 1000 unless
+// set otherwise): the image keeps its shape within the limit.
+TEST(TerminalCaps, ImageStaysWithinTheTerminalsLimit) {
+    struct { int cols, rows, pw, ph, lw, lh; int w, h; } table[] = {
+        {200, 60, 1800, 1140, 1000, 1000, 640, 480},    // xterm 9 x 19 cells at 200 x 60: once, not 1.56
+        {200, 60, 1800, 1140, 600, 600, 600, 450},      // a limit below the frame: width first
+        {120, 40, 1080, 760, 1000, 400, 533, 400},      // a lower height limit
+        {80, 25, 800, 500, 1000, 1000, 640, 480},       // below the limit: as before
+    };
+    for (const auto& row : table) {
+        ImagePlacement p = fitImage(row.cols, row.rows, row.pw, row.ph, row.lw, row.lh);
         EXPECT_EQ(p.pixelWidth, row.w) << row.cols << "x" << row.rows;
         EXPECT_EQ(p.pixelHeight, row.h) << row.cols << "x" << row.rows;
-        EXPECT_EQ(p.columns, row.c) << row.cols << "x" << row.rows;
-        EXPECT_EQ(p.rows, row.r) << row.cols << "x" << row.rows;
-        EXPECT_LE(p.rows, row.rows - 1);
     }
 }
 

@@ -239,6 +239,30 @@ TEST_F(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
     EXPECT_NE(t.output.find("BYE!!", leave), std::string::npos) << "closing screen not printed after leaving";
 }
 
+// A terminal that answers kitty's keyboard question gets every key as a code,
+// letters by the key and Shift whatever its CapsLock, until the program ends.
+TEST_F(TerminalDisplayPty, KittyKeyboardTakesLettersFromTheKeyAndShift) {
+    PtyTerminal t;
+    t.run([](Display& d, int fd) {
+        waitAndReport(d, -1, fd);
+        waitAndReport(d, -1, fd);
+    });
+    ASSERT_TRUE(t.readUntil("\x1b[c"));
+    EXPECT_NE(t.output.find("\x1b[?u"), std::string::npos) << "no keyboard question";
+    t.type("\x1b[?0u\x1b[?1;2c");
+    ASSERT_TRUE(t.readUntil("\x1b[>13u"));
+    t.type("\x1b[104;65u\x1b[104:72;2u");   // h with the host's CapsLock on, then Shift-h
+    Result r;
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(r.code, 'h');
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(r.code, 'H');
+    EXPECT_EQ(t.exitStatus(), 0);
+    const size_t off = t.output.find("\x1b[<u"), leave = t.output.find("\x1b[?1049l");
+    ASSERT_NE(off, std::string::npos) << "the keyboard mode was left on";
+    EXPECT_LT(off, leave) << "popped on the screen it was pushed on";
+}
+
 // The graph goes out in what the terminal's answers offer, at its pixel size.
 // A graph of one line across the middle, then the next key.
 void showLineAndReport(Display& d, int fd) {
@@ -322,7 +346,7 @@ TEST_F(TerminalDisplayPty, StackOverflowRestoresTheTerminal) {
 }
 
 // Every way out by signal gives the terminal back, then dies of the signal.
-// One row short: the display asks the terminal to grow; while the notice
+// Too low even for the window (80 x 22): the display asks the terminal to grow; while the notice
 // shows, keys are dropped and Ctrl-C ends the program (a quit request).
 TEST_F(TerminalDisplayPty, ATooSmallTerminalIsAskedToGrowAndItsKeysAreDropped) {
     PtyTerminal t;
@@ -331,11 +355,11 @@ TEST_F(TerminalDisplayPty, ATooSmallTerminalIsAskedToGrowAndItsKeysAreDropped) {
         d.presentText(screen);
         waitAndReport(d, 1000, fd);
         waitAndReport(d, PatientMs, fd);
-    }, TerminalGraphics::Auto, 24);
+    }, TerminalGraphics::Auto, 22);
     ASSERT_TRUE(t.readUntil("\x1b[8;25;80t")) << "no request to grow";
     ASSERT_TRUE(t.readUntil("\x1b[c"));
     t.type("\x1b[?1;2c");
-    ASSERT_TRUE(t.readUntil("this one is 80 x 24."));
+    ASSERT_TRUE(t.readUntil("this one is 80 x 22."));
     t.type("x4victim\r\x1b[A");
     Result r;
     ASSERT_TRUE(t.result(r));

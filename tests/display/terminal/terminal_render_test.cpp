@@ -209,7 +209,7 @@ TEST(TerminalRender, ScreensStandWhereTheirCornerIsPut) {
     wider.rows = 1;
     out.clear();
     renderCellPicture(&p, wider, 5, 10, true, out);
-    EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "a new size paints everything";
+    EXPECT_NE(out.find("\x1b[0;48;2;0;0;0m\x1b[2J"), std::string::npos) << "a new size paints everything, in black";
 }
 
 TEST(TerminalRender, ColoursByMeaningInSixteenColourMode) {
@@ -267,9 +267,10 @@ TEST(TerminalRender, ClosingScreenPrintsRowsAboveTheCursor) {
     s.cursorRow = 4;
     std::string out;
     renderClosingScreen(s, false, out);
-    EXPECT_EQ(out, "\x1b[0;37;40m" + std::string(29, ' ') + "TARQUENEL\x1b[0m\r\n"
-                   "\r\n"
-                   "\x1b[0;97;41mred\x1b[0m\r\n");
+    // Rows are whole, in their own colours: no ragged edge on a light terminal.
+    EXPECT_EQ(out, "\x1b[0;37;40m" + std::string(29, ' ') + "TARQUENEL" + std::string(42, ' ') + "\x1b[0m\r\n" +
+                       "\x1b[0;37;40m" + std::string(80, ' ') + "\x1b[0m\r\n" +
+                       "\x1b[0;97;41mred\x1b[37;40m" + std::string(77, ' ') + "\x1b[0m\r\n");
     // A cursor inside a row keeps that row too, so nothing it shows is lost.
     s.cursorColumn = 5;
     s.cursorRow = 3;
