@@ -10,9 +10,13 @@ long double fittedValue(const FittedModel& m, long double x) {
     if (def->kernel == Kernel::Polynomial) {
         int count = m.polyCount < MaxPolyCoefficients ? m.polyCount : MaxPolyCoefficients;
         const PowersOf powers = powersOf(x);
-        long double y = m.poly[1];
-        for (int k = 2; k <= count; ++k) y = intPower(powers, k - 1) * m.poly[k] + y;
-        return y;
+        long double y = m.poly[1], s = fabsl(m.poly[1]);
+        for (int k = 2; k <= count; ++k) {
+            const long double term = intPower(powers, k - 1) * m.poly[k];
+            y = term + y;
+            s = s + fabsl(term);
+        }
+        return stablerValue(y, s, x, &m.newton);
     }
     return def->fitted(m.a, m.b, m.c, x);
 }

@@ -9,6 +9,7 @@ struct FittedModel {
     long double a = 0, b = 0, c = 0;
     long double poly[MaxPolyCoefficients + 1] = {};   // 1..20
     int polyCount = 0;
+    NewtonForm newton;                                 // the polynomial's, where formed
 };
 
 // The fitted value Y' at x by the model's own formula; NaN or an infinity

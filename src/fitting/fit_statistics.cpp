@@ -151,7 +151,7 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
     s.model.modelKey = key;
     if (def->kernel == Kernel::Polynomial) {
         int16_t count = 0;
-        newtonPolynomial(X, Y, n, s.model.poly, count);
+        newtonPolynomial(X, Y, n, s.model.poly, count, &s.model.newton);
         s.model.polyCount = count;
         s.fitted = true;
         s.polynomialDegree = count - 1;

@@ -51,7 +51,7 @@ void widenForPolynomial(GraphView& v, long double xStep) {
     scan([&](long double t) {
         long double lower, upper;
         if (magnitudeBounds(v, t, lower, upper) && upper < reached) return;
-        long double p = fabsl(polynomialValue(t, v.polyCoefficients, v.polyCoefficientCount));
+        long double p = fabsl(polynomialValue(t, v.polyCoefficients, v.polyCoefficientCount, &v.polyNewton));
         if (std::isfinite(p) && v.halfRangeY < p) v.halfRangeY = p;
     });
 }

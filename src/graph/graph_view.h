@@ -26,6 +26,7 @@ struct GraphView {
     long double coefA = 0, coefB = 0, coefC = 0;
     long double correlation = 0;
     long double polyCoefficients[MaxPolyCoefficients + 1] = {};   // 1..20
+    NewtonForm polyNewton;                     // the same polynomial about its nodes
     long double cursorStepX = 0, cursorStepY = 0;
     long double stepRefinement = 1;
     long double gridExponentShiftX = -1, gridExponentShiftY = -1;

@@ -12,9 +12,9 @@ void fitCurrentModel(const long double X[], const long double Y[], GraphView& vi
     int n = view.pointCount;
     if (model->kernel == Kernel::Polynomial) {
         polynomialFarLeftMove();
-        newtonPolynomial(X, Y, n, view.polyCoefficients, view.polyCoefficientCount);
+        newtonPolynomial(X, Y, n, view.polyCoefficients, view.polyCoefficientCount, &view.polyNewton);
         plotPolynomialSweep(view.polyCoefficients, view.polyCoefficientCount, curveStartX, xMin, xMax,
-                            scaleX, scaleY, yMin, xStep, view.alongXRange);
+                            scaleX, scaleY, yMin, xStep, view.alongXRange, &view.polyNewton);
     } else {
         fitModel(key, X, Y, n, view.coefA, view.coefB, view.coefC, view.correlation);
         CurveSlots s = modelSlots(key, view.coefA, view.coefB, view.coefC);
