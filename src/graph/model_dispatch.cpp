@@ -16,6 +16,18 @@ void fitCurrentModel(const long double X[], const long double Y[], GraphView& vi
         plotPolynomialSweep(view.polyCoefficients, view.polyCoefficientCount, curveStartX, xMin, xMax,
                             scaleX, scaleY, yMin, xStep, view.alongXRange, &view.polyNewton);
     } else {
+        if (!view.fitStarted) {
+            view.fitStarted = true;
+            view.startA = view.coefA;
+            view.startB = view.coefB;
+            view.startC = view.coefC;
+            view.startCorrelation = view.correlation;
+        } else {
+            view.coefA = view.startA;
+            view.coefB = view.startB;
+            view.coefC = view.startC;
+            view.correlation = view.startCorrelation;
+        }
         fitModel(key, X, Y, n, view.coefA, view.coefB, view.coefC, view.correlation);
         CurveSlots s = modelSlots(key, view.coefA, view.coefB, view.coefC);
         if (s.family == 2)
