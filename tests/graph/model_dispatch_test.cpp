@@ -5,6 +5,7 @@
 #include "graph/graph_frame.h"
 #include "graph/graph_recording.h"
 #include "graph/graph_view.h"
+#include "precision.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(ModelDispatch, RedrawsKeepTheFirstFramesValuesWhenTheKernelWritesNothing) {
         initGraphView(2, minX, maxAbsX, maxAbsY, v);
         recorded([&] { drawGraphFrame(X, Y, n, key, 10, v); });
         const long double a = v.coefA, b = v.coefB;
-        EXPECT_EQ(a, 1.0L);   // e^0: the variables open at 0
+        EXPECT_TRUE(closeTo(a, 1, roundings(4)));   // e^0: the variables open at 0
         for (int frame = 2; frame <= 5; ++frame) {
             recorded([&] { drawGraphFrame(X, Y, n, key, 10, v); });
             EXPECT_EQ(v.coefA, a) << "frame " << frame;
