@@ -158,10 +158,13 @@ void leastSquaresLine(const long double X[], const long double Y[], int N,
     }
     const long double n = N;
     const long double mx = sx / n, my = sy / n;
-    const long double vx = sxx / n - mx * mx;
-    if (vx == 0 && !distinctAtLeast(X, N, 2)) return;
+    // Equal abscissas are the degenerate case, whatever rounding leaves in
+    // the variance; a variance rounded to zero is another only where the sums
+    // are too large to fit again about the centre.
+    const bool finiteSums = std::isfinite(sxx) && std::isfinite(syy) && std::isfinite(sxy);
+    if (!distinctAtLeast(X, N, 2) || (sxx / n - mx * mx == 0 && !finiteSums)) return;
 
-    if (std::isfinite(sxx) && std::isfinite(syy) && std::isfinite(sxy) &&
+    if (finiteSums &&
         !rawSumsAccurate(n, amplification(X, N, sxx, mx), amplification(Y, N, syy, my), 1)) {
         long double s, i, q;
         if (!centredLine(X, Y, N, mx, my, s, i, q)) return;
@@ -210,7 +213,7 @@ void leastSquaresQuadratic(const long double X[], const long double Y[], int N,
     // A zero determinant from fewer than three distinct abscissas is the
     // degenerate case; from rounding alone it is a fit to take about the centre.
     const bool finiteSums = std::isfinite(s4) && std::isfinite(syy) && std::isfinite(sx2y);
-    if (det == 0 && !(finiteSums && distinctAtLeast(X, N, 3))) return;
+    if (!distinctAtLeast(X, N, 3) || (det == 0 && !finiteSums)) return;
 
     if (finiteSums &&
         (det == 0 || !rawSumsAccurate(n, amplification(X, N, s2, s1 / n), amplification(Y, N, syy, sy / n), 2))) {
