@@ -23,10 +23,14 @@ long double fittedValue(const FittedModel& m, long double x) {
 
 void addPairError(FitErrors& errors, long double y, long double fitted) {
     long double e = fabsl(y - fitted);
+    ++errors.pairs;
+    errors.sumOfAllSquares = e * e + errors.sumOfAllSquares;
     if (!std::isfinite(e)) return;
     ++errors.counted;
     errors.sumOfSquares = e * e + errors.sumOfSquares;
     if (e > errors.maximum) errors.maximum = e;
+    const long double scale = fmaxl(fabsl(y), fabsl(fitted));
+    if (e > 0 && e > errors.largestRelative * scale) errors.largestRelative = e / scale;
 }
 
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model) {
@@ -36,8 +40,8 @@ FitErrors fitErrors(const long double X[], const long double Y[], int n, const F
 }
 
 bool standardError(const FitErrors& errors, long double& value) {
-    if (errors.counted <= 2) return false;
-    value = sqrtl(errors.sumOfSquares / (errors.counted - 2));
+    if (errors.pairs <= 2) return false;
+    value = sqrtl(errors.sumOfAllSquares / (errors.pairs - 2));
     return true;
 }
 

@@ -17,15 +17,22 @@ struct FittedModel {
 long double fittedValue(const FittedModel& model, long double x);
 
 // Running error sums over the pairs. A pair whose error is not a finite
-// number (a value that cannot be computed) is left out of them.
+// number (a value that cannot be computed) is left out of them, but not out
+// of the standard error, which is over every pair.
 struct FitErrors {
+    int pairs = 0;                     // every pair added
+    long double sumOfAllSquares = 0;   // NaN or INF where an error was
     int counted = 0;
     long double sumOfSquares = 0;
     long double maximum = 0;
+    // The largest |y - f| / max(|y|, |f|) counted (0 where both are 0): how
+    // far from an exact fit the curve is, in units of its own values.
+    long double largestRelative = 0;
 };
 void addPairError(FitErrors& errors, long double y, long double fitted);
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model);
-// sqrt(sumOfSquares / (counted - 2)); false when 2 pairs or fewer counted.
+// sqrt(sumOfAllSquares / (pairs - 2)), over every pair: NaN or INF where a
+// pair's error is; false when there are 2 pairs or fewer.
 bool standardError(const FitErrors& errors, long double& value);
 // The largest error counted; NaN when no pair could be counted.
 long double maximumError(const FitErrors& errors);

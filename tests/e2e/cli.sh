@@ -55,7 +55,7 @@ python3 -c 'import json,sys; d=json.load(open("out.txt")); assert d["model"]=="E
   || fail "fit --json is not the expected JSON: $(cat out.txt)"
 expect_code 0 rank growth.DAT --by se
 [ "$(wc -l <out.txt)" -eq 15 ] || fail "rank listed $(wc -l <out.txt) models"
-head -1 out.txt | grep -q '^Quadratic Fit ' || fail "rank by standard error starts with: $(head -1 out.txt)"
+head -1 out.txt | grep -q '^5 Quadratic Fit ' || fail "rank by standard error starts with: $(head -1 out.txt)"
 expect_code 0 rank growth.DAT --json
 python3 -c 'import json; d=json.load(open("out.txt")); assert len(d["ranking"])==15, d' || fail "rank --json: $(cat out.txt)"
 expect_code 0 fit growth.DAT 3 --stats --json

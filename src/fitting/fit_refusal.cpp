@@ -1,0 +1,72 @@
+#include "fitting/fit_refusal.h"
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include "fitting/catalogue.h"
+#include "fitting/consistency_check.h"
+#include "fitting/fit_statistics.h"
+
+const char* const UnsuitedData = "DATA INCONSISTENT WITH SELECTED CURVE FIT!";
+
+namespace {
+
+constexpr long double SpreadRoundings = 64;
+
+// Fewer than `wanted` distinct values among v[1..n], or all of them within
+// the rounding of their magnitude.
+bool degenerate(const long double v[], int n, int wanted) {
+    long double seen[3];
+    int distinct = 0;
+    long double lo = v[1], hi = v[1], magnitude = 0;
+    for (int i = 1; i <= n; ++i) {
+        bool fresh = distinct < wanted;
+        for (int j = 0; j < distinct && fresh; ++j) fresh = v[i] != seen[j];
+        if (fresh) seen[distinct++] = v[i];
+        lo = fminl(lo, v[i]);
+        hi = fmaxl(hi, v[i]);
+        magnitude = fmaxl(magnitude, fabsl(v[i]));
+    }
+    if (distinct < wanted) return true;
+    return std::isfinite(magnitude) && hi - lo <= SpreadRoundings * LDBL_EPSILON * magnitude;
+}
+
+}  // namespace
+
+std::string fitRefusal(char key, const PairSet& data) {
+    const ModelDef* def = findModel(key);
+    if (!def) return "no such model";
+    if (!dataSuitsModel(key, data)) return UnsuitedData;
+    const int n = data.count;
+    if (def->kernel != Kernel::Polynomial) {
+        static thread_local PreparedPairs pairs;   // large; kept off the stack
+        preparePairs(pairs, data.x, data.y, n);
+        if (n < 1 || degenerate(preparedSide(pairs, 0, def->xPrime), n, fittedParameters(key, 0)))
+            return "the abscissas leave the fit undetermined: too few distinct values, or a spread at the "
+                   "rounding level";
+    }
+    const FitStatistics s = fitStatistics(key, data.x, data.y, n);
+    if (!s.fitted) return "the abscissas leave the fit undetermined";
+    const char* names = "ABC";
+    if (def->kernel == Kernel::Polynomial) {
+        for (int k = 1; k <= s.model.polyCount && k <= MaxPolyCoefficients; ++k)
+            if (!std::isfinite(s.model.poly[k]))
+                return std::string("coefficient ") + static_cast<char>('A' + k - 1) +
+                       (std::isnan(s.model.poly[k]) ? " is not a number" : " is not finite");
+    } else {
+        const long double c[3] = {s.model.a, s.model.b, s.model.c};
+        for (int i = 0; i < s.coefficientCount; ++i) {
+            if (std::isnan(c[i])) return std::string("coefficient ") + names[i] + " is not a number";
+            if (coefficientOutOfRange(*def, i, c[i]))
+                return std::string("coefficient ") + names[i] +
+                       (std::isfinite(c[i]) ? " underflows the 80-bit range" : " is not finite");
+        }
+        long double A = 0, B = 0, C = 0, r = std::numeric_limits<long double>::quiet_NaN();
+        fitModel(key, data.x, data.y, n, A, B, C, r);
+        if (!std::isfinite(r)) return "the correlation coefficient is not finite";
+    }
+    const FitErrors errors = fitErrors(data.x, data.y, n, s.model);
+    long double se = 0;
+    if (n > 2 && (!standardError(errors, se) || !std::isfinite(se)))
+        return "the standard error is not finite";
+    return "";
+}
