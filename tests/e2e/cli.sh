@@ -74,7 +74,9 @@ r = json.load(open("out.txt"))["ranking"]
 assert len(r) == 16, r
 scores = [e["score"] for e in r if e["score"] is not None]
 assert scores == sorted(scores) and all(e["aicc"] == e["score"] for e in r), r
-assert r[-1]["model"] == "6" and r[-1]["score"] is None, r[-1]
+# Five pairs leave the quadratics (K = 4) and the polynomial no AICc: they come last.
+assert [e["model"] for e in r if e["score"] is None] == ["5", "6", "E"], r
+assert r[-1]["score"] is None and r[-1]["reasons"]["aicc"], r[-1]
 PY
 printf '0,1\n1,2\n' >zero.csv
 expect_code 0 import zero.csv
