@@ -45,7 +45,8 @@ std::string fitRefusal(char key, const PairSet& data) {
                    "rounding level";
     }
     const FitStatistics s = fitStatistics(key, data.x, data.y, n);
-    if (!s.fitted) return "the abscissas leave the fit undetermined";
+    // The abscissas passed above: a kernel that wrote nothing met NaNs.
+    if (!s.fitted) return "coefficient A is not a number";
     const char* names = "ABC";
     if (def->kernel == Kernel::Polynomial) {
         for (int k = 1; k <= s.model.polyCount && k <= MaxPolyCoefficients; ++k)
