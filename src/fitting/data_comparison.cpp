@@ -29,8 +29,9 @@ void addPairError(FitErrors& errors, long double y, long double fitted) {
     ++errors.counted;
     errors.sumOfSquares = e * e + errors.sumOfSquares;
     if (e > errors.maximum) errors.maximum = e;
-    const long double scale = fmaxl(fabsl(y), fabsl(fitted));
-    if (e > 0 && e > errors.largestRelative * scale) errors.largestRelative = e / scale;
+    // A division only where the largest so far is passed.
+    const long double ay = fabsl(y), af = fabsl(fitted), scale = ay > af ? ay : af;
+    if (e > errors.largestRelative * scale) errors.largestRelative = e / scale;
 }
 
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model) {

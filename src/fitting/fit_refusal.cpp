@@ -32,42 +32,56 @@ bool degenerate(const long double v[], int n, int wanted) {
 
 }  // namespace
 
-std::string fitRefusal(char key, const PairSet& data) {
+std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitted, long double r,
+                          const FitErrors& errors) {
     const ModelDef* def = findModel(key);
     if (!def) return "no such model";
     if (!dataSuitsModel(key, data)) return UnsuitedData;
     const int n = data.count;
-    if (def->kernel != Kernel::Polynomial) {
+    if (def->kernel == Kernel::Polynomial) {
+        for (int k = 1; k <= fitted.polyCount && k <= MaxPolyCoefficients; ++k)
+            if (!std::isfinite(fitted.poly[k]))
+                return std::string("coefficient ") + static_cast<char>('A' + k - 1) +
+                       (std::isnan(fitted.poly[k]) ? " is not a number" : " is not finite");
+    } else {
         static thread_local PreparedPairs pairs;   // large; kept off the stack
         preparePairs(pairs, data.x, data.y, n);
         if (n < 1 || degenerate(preparedSide(pairs, 0, def->xPrime), n, fittedParameters(key, 0)))
             return "the abscissas leave the fit undetermined: too few distinct values, or a spread at the "
                    "rounding level";
-    }
-    const FitStatistics s = fitStatistics(key, data.x, data.y, n);
-    // The abscissas passed above: a kernel that wrote nothing met NaNs.
-    if (!s.fitted) return "coefficient A is not a number";
-    const char* names = "ABC";
-    if (def->kernel == Kernel::Polynomial) {
-        for (int k = 1; k <= s.model.polyCount && k <= MaxPolyCoefficients; ++k)
-            if (!std::isfinite(s.model.poly[k]))
-                return std::string("coefficient ") + static_cast<char>('A' + k - 1) +
-                       (std::isnan(s.model.poly[k]) ? " is not a number" : " is not finite");
-    } else {
-        const long double c[3] = {s.model.a, s.model.b, s.model.c};
-        for (int i = 0; i < s.coefficientCount; ++i) {
+        const long double c[3] = {fitted.a, fitted.b, fitted.c};
+        const int count = def->kernel == Kernel::Quadratic ? 3 : 2;
+        const char* names = "ABC";
+        for (int i = 0; i < count; ++i) {
+            if (i == 1 && (def->backTransform & BIsOne)) continue;
             if (std::isnan(c[i])) return std::string("coefficient ") + names[i] + " is not a number";
             if (coefficientOutOfRange(*def, i, c[i]))
                 return std::string("coefficient ") + names[i] +
                        (std::isfinite(c[i]) ? " underflows the 80-bit range" : " is not finite");
         }
-        long double A = 0, B = 0, C = 0, r = std::numeric_limits<long double>::quiet_NaN();
-        fitModel(key, data.x, data.y, n, A, B, C, r);
         if (!std::isfinite(r)) return "the correlation coefficient is not finite";
     }
-    const FitErrors errors = fitErrors(data.x, data.y, n, s.model);
     long double se = 0;
-    if (n > 2 && (!standardError(errors, se) || !std::isfinite(se)))
-        return "the standard error is not finite";
+    if (n > 2 && (!standardError(errors, se) || !std::isfinite(se))) return "the standard error is not finite";
     return "";
+}
+
+std::string fitRefusal(char key, const PairSet& data) {
+    const ModelDef* def = findModel(key);
+    if (!def) return "no such model";
+    if (!dataSuitsModel(key, data)) return UnsuitedData;
+    FittedModel m;
+    m.modelKey = key;
+    const long double unset = std::numeric_limits<long double>::quiet_NaN();
+    long double r = unset;
+    if (def->kernel == Kernel::Polynomial) {
+        int16_t count = 0;
+        newtonPolynomial(data.x, data.y, data.count, m.poly, count, &m.newton);
+        m.polyCount = count;
+    } else {
+        // A kernel that writes nothing leaves the NaNs.
+        m.a = m.b = m.c = unset;
+        fitModel(key, data.x, data.y, data.count, m.a, m.b, m.c, r);
+    }
+    return fittedRefusal(key, data, m, r, fitErrors(data.x, data.y, data.count, m));
 }

@@ -5,6 +5,7 @@
 // command's result must be a result; the screens keep drawing what they draw.
 #include <string>
 #include "data/data_file.h"
+#include "fitting/data_comparison.h"
 
 // The curve-fit menu's text for data a model does not suit.
 extern const char* const UnsuitedData;
@@ -18,3 +19,6 @@ extern const char* const UnsuitedData;
 //   error that is not finite, or a back-transformed coefficient that left
 //   the 80-bit range by underflow.
 std::string fitRefusal(char key, const PairSet& data);
+// The same checks on a fit already made: its model, correlation and errors.
+std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitted, long double r,
+                          const FitErrors& errors);

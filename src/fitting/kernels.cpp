@@ -14,13 +14,14 @@
 // most about 2n·ε·mean(x²), so its relative error is 2n·ε·κ with
 // κ = mean(x²) / variance; the covariance with y adds the factor √κy, and the
 // parabola's fourth-power sums square κx. The raw sums are kept while
-// n·κx^d·√κy <= RawSumLimit (d = 1 for the line, 2 for the parabola), which
-// keeps that bound below 2^-49 of the spread: 15 digits, more than any data
-// set typed with 15 significant digits holds.
+// n·κx^d·√κy <= RawSumLimit = 2^20 (d = 1 for the line, 2 for the parabola),
+// which keeps that worst-case bound below 2^-43 of the spread, 13 digits; the
+// rounding errors of a sum grow as √n in practice, not n, so the raw sums
+// keep 16 digits or more there on real data.
 
 namespace {
 
-constexpr long double RawSumLimit = 0x1p14L;
+constexpr long double RawSumLimit = 0x1p20L;
 
 // The first k distinct values among v[1..N] exist.
 bool distinctAtLeast(const long double v[], int N, int k) {

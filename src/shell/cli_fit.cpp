@@ -122,11 +122,12 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     }
     // A fit whose own figures are not numbers, or that the abscissas leave
     // undetermined, is no result.
-    const std::string refusal = fitRefusal(key, DataSet);
+    const FittedModel fitted = fittedModelOf(key, view);
+    const FitErrors errors = fitErrors(DataSet.x, DataSet.y, DataSet.count, fitted);
+    const std::string refusal = fittedRefusal(key, DataSet, fitted, view.correlation, errors);
     if (!refusal.empty())
         return cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data (%s)",
                         file.c_str(), key, view.fitTitle.c_str(), refusal.c_str());
-    const FitErrors errors = fitErrors(DataSet.x, DataSet.y, DataSet.count, fittedModelOf(key, view));
     long double se = 0;
     const bool hasSe = standardError(errors, se);
     const long double maxError = maximumError(errors);

@@ -367,13 +367,13 @@ TEST(LeastSquaresPrecision, AbscissasFarFromZeroKeepTheDigitsTheDataAllow) {
     }
 }
 
-// The raw sums stand, bit for bit, while n·κx·√κy <= 2^14 for the line
+// The raw sums stand, bit for bit, while n·κx·√κy <= 2^20 for the line
 // (κ = mean(v²) / variance); beyond it the fit is taken about the centre.
 // Both sides against the raw formulas and the exact line.
 TEST(LeastSquaresPrecision, RawSumsStandWhereTheirBoundHolds) {
     // Ten abscissas c + 0..9: κx = 1 + c² / 8.25 and √κy is about 12, so
-    // c = 20 gives a bound near 6000 and c = 400 one near 2.3 million.
-    for (const long double c : {20.0L, 400.0L}) {
+    // c = 100 gives a bound near 150 000 and c = 400 one near 2.3 million.
+    for (const long double c : {100.0L, 400.0L}) {
         SCOPED_TRACE(static_cast<double>(c));
         Pairs p;
         Noise noise;
@@ -387,7 +387,7 @@ TEST(LeastSquaresPrecision, RawSumsStandWhereTheirBoundHolds) {
         long double slope = 0, intercept = 0, r = 0, exactSlope = 0, exactIntercept = 0;
         leastSquaresLine(p.x, p.y, p.n, slope, intercept, r);
         exactLine(p, exactSlope, exactIntercept);
-        if (c < 100) {
+        if (c < 200) {
             EXPECT_EQ(slope, rawSlope);
             EXPECT_EQ(intercept, my - rawSlope * mx);
         } else {
