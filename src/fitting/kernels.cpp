@@ -46,10 +46,11 @@ long double amplification(const long double v[], int N, long double sumOfSquares
     return distinctAtLeast(v, N, 2) ? INFINITY : 1;
 }
 
+// The bound squared, which spares a square root on every fit.
 bool rawSumsAccurate(long double n, long double kx, long double ky, int degree) {
     const long double kd = degree == 2 ? kx * kx : kx;
-    const long double bound = n * kd * sqrtl(ky);
-    return bound <= RawSumLimit;
+    const long double bound = n * kd;
+    return bound * bound * ky <= RawSumLimit * RawSumLimit;
 }
 
 // The mean of v[1..N] in two steps, the second taking back the first's rounding.
