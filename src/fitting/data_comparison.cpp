@@ -23,15 +23,13 @@ long double fittedValue(const FittedModel& m, long double x) {
 
 void addPairError(FitErrors& errors, long double y, long double fitted) {
     long double e = fabsl(y - fitted);
+    const long double square = e * e;
     ++errors.pairs;
-    errors.sumOfAllSquares = e * e + errors.sumOfAllSquares;
+    errors.sumOfAllSquares = square + errors.sumOfAllSquares;
     if (!std::isfinite(e)) return;
     ++errors.counted;
-    errors.sumOfSquares = e * e + errors.sumOfSquares;
+    errors.sumOfSquares = square + errors.sumOfSquares;
     if (e > errors.maximum) errors.maximum = e;
-    // A division only where the largest so far is passed.
-    const long double ay = fabsl(y), af = fabsl(fitted), scale = ay > af ? ay : af;
-    if (e > errors.largestRelative * scale) errors.largestRelative = e / scale;
 }
 
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model) {

@@ -25,9 +25,6 @@ struct FitErrors {
     int counted = 0;
     long double sumOfSquares = 0;
     long double maximum = 0;
-    // The largest |y - f| / max(|y|, |f|) counted (0 where both are 0): how
-    // far from an exact fit the curve is, in units of its own values.
-    long double largestRelative = 0;
 };
 void addPairError(FitErrors& errors, long double y, long double fitted);
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model);

@@ -13,8 +13,8 @@ namespace {
 constexpr long double SpreadRoundings = 64;
 
 // Fewer than `wanted` distinct values among v[1..n], or all of them within
-// the rounding of their magnitude.
-bool degenerate(const long double v[], int n, int wanted) {
+// `roundings` ε of their magnitude.
+bool degenerate(const long double v[], int n, int wanted, long double roundings = SpreadRoundings) {
     long double seen[3];
     int distinct = 0;
     long double lo = v[1], hi = v[1], magnitude = 0;
@@ -27,7 +27,20 @@ bool degenerate(const long double v[], int n, int wanted) {
         magnitude = fmaxl(magnitude, fabsl(v[i]));
     }
     if (distinct < wanted) return true;
-    return std::isfinite(magnitude) && hi - lo <= SpreadRoundings * LDBL_EPSILON * magnitude;
+    return std::isfinite(magnitude) && hi - lo <= roundings * LDBL_EPSILON * magnitude;
+}
+
+// ln x and 1/x keep the order of the abscissas, and a relative spread of
+// 2^-40 in x leaves one of at least about 2^-40 in ln x or 1/x, far above
+// the rounding level of either (ln x is at most 11 357 in magnitude): where
+// x passes that test the transformed values need not be formed.
+bool transformedDegenerate(const ModelDef& m, const PairSet& data, int wanted) {
+    const int n = data.count;
+    const bool monotone = m.xPrime == Transform::Same || m.xPrime == Transform::Ln || m.xPrime == Transform::Reciprocal;
+    if (monotone && !degenerate(data.x, n, wanted, 0x1p-40L / LDBL_EPSILON)) return false;
+    static thread_local PreparedPairs pairs;   // large; kept off the stack
+    preparePairs(pairs, data.x, data.y, n);
+    return degenerate(preparedSide(pairs, 0, m.xPrime), n, wanted);
 }
 
 }  // namespace
@@ -44,9 +57,7 @@ std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitt
                 return std::string("coefficient ") + static_cast<char>('A' + k - 1) +
                        (std::isnan(fitted.poly[k]) ? " is not a number" : " is not finite");
     } else {
-        static thread_local PreparedPairs pairs;   // large; kept off the stack
-        preparePairs(pairs, data.x, data.y, n);
-        if (n < 1 || degenerate(preparedSide(pairs, 0, def->xPrime), n, fittedParameters(key, 0)))
+        if (n < 1 || transformedDegenerate(*def, data, fittedParameters(key, 0)))
             return "the abscissas leave the fit undetermined: too few distinct values, or a spread at the "
                    "rounding level";
         const long double c[3] = {fitted.a, fitted.b, fitted.c};

@@ -127,7 +127,22 @@ int fittedParameters(char key, int polynomialCount) {
     return 0;
 }
 
-DataUnitFigures dataUnitFigures(const FitErrors& errors, int p, const long double Y[], int n) {
+bool exactResiduals(const FittedModel& model, const long double X[], const long double Y[], int n,
+                    const FitErrors& errors) {
+    if (errors.counted != n || n < 1) return false;
+    const long double tolerance = ExactFitRoundings * n * LDBL_EPSILON;
+    // Each |f| is at most |y| + the largest error.
+    long double largestY = 0;
+    for (int i = 1; i <= n; ++i) largestY = fmaxl(largestY, fabsl(Y[i]));
+    if (!(errors.maximum <= tolerance * (largestY + errors.maximum))) return false;
+    for (int i = 1; i <= n; ++i) {
+        const long double f = fittedValue(model, X[i]);
+        if (!(fabsl(Y[i] - f) <= tolerance * fmaxl(fabsl(Y[i]), fabsl(f)))) return false;
+    }
+    return true;
+}
+
+DataUnitFigures dataUnitFigures(const FitErrors& errors, int p, const long double Y[], int n, bool exactFit) {
     DataUnitFigures f;
     f.parameters = p;
     f.degreesOfFreedom = n > p ? n - p : 0;
@@ -146,7 +161,7 @@ DataUnitFigures dataUnitFigures(const FitErrors& errors, int p, const long doubl
     if (sst > 0 && std::isfinite(sst)) f.rSquared = figureOf(1 - ss / sst);
     else f.rSquared.reason = "the ordinates have no spread";
     if (n > p) f.rootMeanSquareError = figureOf(sqrtl(ss / (n - p)));
-    f.exactFit = n > p && errors.largestRelative <= ExactFitRoundings * n * LDBL_EPSILON;
+    f.exactFit = n > p && exactFit;
     const int K = p + 1;
     if (n <= p) f.rootMeanSquareError.reason = "no degrees of freedom";
     if (f.exactFit) {
@@ -165,7 +180,8 @@ DataUnitFigures dataUnitFigures(const FitErrors& errors, int p, const long doubl
 namespace {
 DataUnitFigures figuresOf(const FittedModel& model, int p, const long double X[], const long double Y[], int n,
                           const FitErrors* residuals) {
-    return dataUnitFigures(residuals ? *residuals : fitErrors(X, Y, n, model), p, Y, n);
+    const FitErrors errors = residuals ? *residuals : fitErrors(X, Y, n, model);
+    return dataUnitFigures(errors, p, Y, n, n > p && exactResiduals(model, X, Y, n, errors));
 }
 }  // namespace
 

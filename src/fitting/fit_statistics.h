@@ -37,7 +37,14 @@ constexpr long double ExactFitRoundings = 64;
 // From the residual sums of the fitted curve over pairs 1..n (fitErrors), p
 // and the ordinates; a pair whose fitted value cannot be computed leaves
 // every figure undefined.
-DataUnitFigures dataUnitFigures(const FitErrors& residuals, int parameters, const long double Y[], int n);
+// exactFit: the curve's residuals make it an exact fit (see exactFit).
+DataUnitFigures dataUnitFigures(const FitErrors& residuals, int parameters, const long double Y[], int n,
+                                bool exactFit = false);
+// Every residual of the model at pairs 1..n within ExactFitRoundings·n·ε of
+// max(|y|, |f(x)|); errors are the same fit's sums, which spare the pass over
+// the pairs wherever they already rule an exact fit out.
+bool exactResiduals(const FittedModel& model, const long double X[], const long double Y[], int n,
+                    const FitErrors& errors);
 
 struct FitStatistics {
     bool fitted = false;                 // false when the kernel met its degenerate case
