@@ -23,12 +23,13 @@ long double fittedValue(const FittedModel& m, long double x) {
 
 void addPairError(FitErrors& errors, long double y, long double fitted) {
     long double e = fabsl(y - fitted);
-    const long double square = e * e;
     ++errors.pairs;
-    errors.sumOfAllSquares = square + errors.sumOfAllSquares;
-    if (!std::isfinite(e)) return;
+    if (!std::isfinite(e)) {
+        errors.notFinite = e * e + errors.notFinite;   // NaN or INF
+        return;
+    }
     ++errors.counted;
-    errors.sumOfSquares = square + errors.sumOfSquares;
+    errors.sumOfSquares = e * e + errors.sumOfSquares;
     if (e > errors.maximum) errors.maximum = e;
 }
 
@@ -40,7 +41,8 @@ FitErrors fitErrors(const long double X[], const long double Y[], int n, const F
 
 bool standardError(const FitErrors& errors, long double& value) {
     if (errors.pairs <= 2) return false;
-    value = sqrtl(errors.sumOfAllSquares / (errors.pairs - 2));
+    value = sqrtl((errors.counted == errors.pairs ? errors.sumOfSquares : errors.sumOfSquares + errors.notFinite) /
+                  (errors.pairs - 2));
     return true;
 }
 

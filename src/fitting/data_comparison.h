@@ -20,15 +20,15 @@ long double fittedValue(const FittedModel& model, long double x);
 // number (a value that cannot be computed) is left out of them, but not out
 // of the standard error, which is over every pair.
 struct FitErrors {
-    int pairs = 0;                     // every pair added
-    long double sumOfAllSquares = 0;   // NaN or INF where an error was
+    int pairs = 0;                 // every pair added
+    long double notFinite = 0;     // the squares of the errors left out: NaN or INF
     int counted = 0;
     long double sumOfSquares = 0;
     long double maximum = 0;
 };
 void addPairError(FitErrors& errors, long double y, long double fitted);
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model);
-// sqrt(sumOfAllSquares / (pairs - 2)), over every pair: NaN or INF where a
+// sqrt(sum of squares / (pairs - 2)), over every pair: NaN or INF where a
 // pair's error is; false when there are 2 pairs or fewer.
 bool standardError(const FitErrors& errors, long double& value);
 // The largest error counted; NaN when no pair could be counted.
