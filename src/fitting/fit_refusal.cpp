@@ -22,9 +22,9 @@ bool degenerate(const long double v[], int n, int wanted, long double roundings 
         bool fresh = distinct < wanted;
         for (int j = 0; j < distinct && fresh; ++j) fresh = v[i] != seen[j];
         if (fresh) seen[distinct++] = v[i];
-        lo = fminl(lo, v[i]);
-        hi = fmaxl(hi, v[i]);
-        magnitude = fmaxl(magnitude, fabsl(v[i]));
+        if (v[i] < lo) lo = v[i];
+        if (v[i] > hi) hi = v[i];
+        if (fabsl(v[i]) > magnitude) magnitude = fabsl(v[i]);
     }
     if (distinct < wanted) return true;
     return std::isfinite(magnitude) && hi - lo <= roundings * LDBL_EPSILON * magnitude;

@@ -133,7 +133,10 @@ bool exactResiduals(const FittedModel& model, const long double X[], const long 
     const long double tolerance = ExactFitRoundings * n * LDBL_EPSILON;
     // Each |f| is at most |y| + the largest error.
     long double largestY = 0;
-    for (int i = 1; i <= n; ++i) largestY = fmaxl(largestY, fabsl(Y[i]));
+    for (int i = 1; i <= n; ++i) {
+        const long double a = fabsl(Y[i]);
+        if (a > largestY) largestY = a;
+    }
     if (!(errors.maximum <= tolerance * (largestY + errors.maximum))) return false;
     for (int i = 1; i <= n; ++i) {
         const long double f = fittedValue(model, X[i]);
