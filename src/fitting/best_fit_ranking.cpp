@@ -140,15 +140,19 @@ void rankModelsInDataUnits(const PairSet& data, DataUnitCriterion criterion, Dat
 void sortDataUnitRanking(DataUnitRanking& ranking, DataUnitCriterion criterion) {
     // A stable bubble sort, as the ranking screen's.
     const bool largestFirst = criterion == DataUnitCriterion::RSquared;
-    auto outOfOrderFigures = [&](const Figure& a, const Figure& b) {
-        if (!a.defined || !b.defined) return !a.defined && b.defined;
+    // Exact fits first (in catalogue order), then the defined figures, then the rest.
+    auto rankClass = [&](const DataUnitFigures& f) { return f.exactFit ? 0 : criterionFigure(f, criterion).defined ? 1 : 2; };
+    auto outOfOrderFigures = [&](const DataUnitFigures& fa, const DataUnitFigures& fb) {
+        const int ca = rankClass(fa), cb = rankClass(fb);
+        if (ca != cb) return ca > cb;
+        if (ca != 1) return false;
+        const Figure a = criterionFigure(fa, criterion), b = criterionFigure(fb, criterion);
         return largestFirst ? a.value < b.value : a.value > b.value;
     };
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int k = 0; k + 1 < ranking.count; ++k) {
-            if (outOfOrderFigures(criterionFigure(ranking.entries[k].figures, criterion),
-                                  criterionFigure(ranking.entries[k + 1].figures, criterion))) {
+            if (outOfOrderFigures(ranking.entries[k].figures, ranking.entries[k + 1].figures)) {
                 const DataUnitEntry t = ranking.entries[k];
                 ranking.entries[k] = ranking.entries[k + 1];
                 ranking.entries[k + 1] = t;

@@ -41,8 +41,9 @@ struct DataUnitRanking {
 };
 // The figure a criterion ranks by.
 Figure criterionFigure(const DataUnitFigures& figures, DataUnitCriterion criterion);
-// Best first: the largest R², the smallest AICc; models whose figure is
-// undefined come after the others, and ties keep catalogue order. The models
+// Best first: exact fits (see DataUnitFigures) in catalogue order, then the
+// largest R² or the smallest AICc; models whose figure is undefined come
+// after the others, and ties keep catalogue order. The models
 // take part as in rankModels, the polynomial when no two abscissas are
 // equal. Empty below three pairs.
 void rankModelsInDataUnits(const PairSet& data, DataUnitCriterion criterion, DataUnitRanking& ranking);

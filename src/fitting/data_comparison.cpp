@@ -10,16 +10,24 @@ long double fittedValue(const FittedModel& m, long double x) {
     if (def->kernel == Kernel::Polynomial) {
         int count = m.polyCount < MaxPolyCoefficients ? m.polyCount : MaxPolyCoefficients;
         const PowersOf powers = powersOf(x);
-        long double y = m.poly[1];
-        for (int k = 2; k <= count; ++k) y = intPower(powers, k - 1) * m.poly[k] + y;
-        return y;
+        long double y = m.poly[1], s = fabsl(m.poly[1]);
+        for (int k = 2; k <= count; ++k) {
+            const long double term = intPower(powers, k - 1) * m.poly[k];
+            y = term + y;
+            s = s + fabsl(term);
+        }
+        return stablerValue(y, s, x, &m.newton);
     }
     return def->fitted(m.a, m.b, m.c, x);
 }
 
 void addPairError(FitErrors& errors, long double y, long double fitted) {
     long double e = fabsl(y - fitted);
-    if (!std::isfinite(e)) return;
+    ++errors.pairs;
+    if (!std::isfinite(e)) {
+        errors.notFinite = e * e + errors.notFinite;   // NaN or INF
+        return;
+    }
     ++errors.counted;
     errors.sumOfSquares = e * e + errors.sumOfSquares;
     if (e > errors.maximum) errors.maximum = e;
@@ -32,8 +40,9 @@ FitErrors fitErrors(const long double X[], const long double Y[], int n, const F
 }
 
 bool standardError(const FitErrors& errors, long double& value) {
-    if (errors.counted <= 2) return false;
-    value = sqrtl(errors.sumOfSquares / (errors.counted - 2));
+    if (errors.pairs <= 2) return false;
+    value = sqrtl((errors.counted == errors.pairs ? errors.sumOfSquares : errors.sumOfSquares + errors.notFinite) /
+                  (errors.pairs - 2));
     return true;
 }
 

@@ -9,6 +9,7 @@ struct FittedModel {
     long double a = 0, b = 0, c = 0;
     long double poly[MaxPolyCoefficients + 1] = {};   // 1..20
     int polyCount = 0;
+    NewtonForm newton;                                 // the polynomial's, where formed
 };
 
 // The fitted value Y' at x by the model's own formula; NaN or an infinity
@@ -16,15 +17,19 @@ struct FittedModel {
 long double fittedValue(const FittedModel& model, long double x);
 
 // Running error sums over the pairs. A pair whose error is not a finite
-// number (a value that cannot be computed) is left out of them.
+// number (a value that cannot be computed) is left out of them, but not out
+// of the standard error, which is over every pair.
 struct FitErrors {
+    int pairs = 0;                 // every pair added
+    long double notFinite = 0;     // the squares of the errors left out: NaN or INF
     int counted = 0;
     long double sumOfSquares = 0;
     long double maximum = 0;
 };
 void addPairError(FitErrors& errors, long double y, long double fitted);
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model);
-// sqrt(sumOfSquares / (counted - 2)); false when 2 pairs or fewer counted.
+// sqrt(sum of squares / (pairs - 2)), over every pair: NaN or INF where a
+// pair's error is; false when there are 2 pairs or fewer.
 bool standardError(const FitErrors& errors, long double& value);
 // The largest error counted; NaN when no pair could be counted.
 long double maximumError(const FitErrors& errors);

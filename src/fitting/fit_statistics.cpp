@@ -1,6 +1,9 @@
 #include "fitting/fit_statistics.h"
+#include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <numbers>
 #include "fitting/catalogue.h"
 #include "fitting/kernels.h"
 #include "fitting/student_t.h"
@@ -11,7 +14,7 @@ namespace {
 constexpr long double UpperPoint = 0.975L;
 
 Figure figureOf(long double v) {
-    return {v, std::isfinite(v)};
+    return {v, std::isfinite(v), std::isfinite(v) ? nullptr : "outside the 80-bit range"};
 }
 
 // Standard errors of the kernel's coefficients (line: slope, intercept;
@@ -107,6 +110,12 @@ CoefficientUncertainty uncertainty(long double v, Figure se, Figure t, bool expo
 
 }  // namespace
 
+bool coefficientOutOfRange(const ModelDef& m, int index, long double value) {
+    if (!std::isfinite(value)) return true;
+    const bool exponentiated = (index == 0 && (m.backTransform & ExpA)) || (index == 1 && (m.backTransform & ExpB));
+    return exponentiated && fabsl(value) < LDBL_MIN;
+}
+
 int fittedParameters(char key, int polynomialCount) {
     const ModelDef* m = findModel(key);
     if (!m) return 0;
@@ -118,28 +127,64 @@ int fittedParameters(char key, int polynomialCount) {
     return 0;
 }
 
-DataUnitFigures dataUnitFigures(const FitErrors& errors, int p, const long double Y[], int n) {
+bool exactResiduals(const FittedModel& model, const long double X[], const long double Y[], int n,
+                    const FitErrors& errors) {
+    if (errors.counted != n || n < 1) return false;
+    const long double tolerance = ExactFitRoundings * n * LDBL_EPSILON;
+    // Each |f| is at most |y| + the largest error.
+    long double largestY = 0;
+    for (int i = 1; i <= n; ++i) {
+        const long double a = fabsl(Y[i]);
+        if (a > largestY) largestY = a;
+    }
+    if (!(errors.maximum <= tolerance * (largestY + errors.maximum))) return false;
+    for (int i = 1; i <= n; ++i) {
+        const long double f = fittedValue(model, X[i]);
+        if (!(fabsl(Y[i] - f) <= tolerance * fmaxl(fabsl(Y[i]), fabsl(f)))) return false;
+    }
+    return true;
+}
+
+DataUnitFigures dataUnitFigures(const FitErrors& errors, int p, const long double Y[], int n, bool exactFit) {
     DataUnitFigures f;
     f.parameters = p;
     f.degreesOfFreedom = n > p ? n - p : 0;
     // The comparison report's sums, so the figures agree with its standard error.
-    if (errors.counted != n || n < 1 || !std::isfinite(errors.sumOfSquares)) return f;
+    if (errors.counted != n || n < 1 || !std::isfinite(errors.sumOfSquares)) {
+        const char* why = errors.counted != n ? "the curve cannot be computed at every pair"
+                                              : "the residual sum of squares is not finite";
+        for (Figure* g : {&f.sumOfSquares, &f.rSquared, &f.rootMeanSquareError, &f.aicc}) g->reason = why;
+        return f;
+    }
     const long double ss = errors.sumOfSquares;
     f.sumOfSquares = {ss, true};
     SpreadSums sy{Y[1]};
     for (int i = 1; i <= n; ++i) sy.add(Y[i]);
     const long double sst = sy.about(n);
     if (sst > 0 && std::isfinite(sst)) f.rSquared = figureOf(1 - ss / sst);
+    else f.rSquared.reason = "the ordinates have no spread";
     if (n > p) f.rootMeanSquareError = figureOf(sqrtl(ss / (n - p)));
-    if (ss > 0 && n - p - 1 > 0)
-        f.aicc = figureOf(n * logl(ss / n) + 2.0L * p + 2.0L * p * (p + 1) / (n - p - 1));
+    f.exactFit = n > p && exactFit;
+    const int K = p + 1;
+    if (n <= p) f.rootMeanSquareError.reason = "no degrees of freedom";
+    if (f.exactFit) {
+        f.aicc.reason = "exact fit";
+    } else if (n - K - 1 <= 0) {
+        f.aicc.reason = "too few pairs for the small-sample correction";
+    } else if (!(ss > 0)) {
+        f.aicc.reason = "zero residual sum of squares";
+    } else {
+        const long double aic = n * logl(2 * std::numbers::pi_v<long double> * ss / n) + n + 2.0L * K;
+        f.aicc = figureOf(aic + 2.0L * K * (K + 1) / (n - K - 1));
+    }
     return f;
 }
 
 namespace {
 DataUnitFigures figuresOf(const FittedModel& model, int p, const long double X[], const long double Y[], int n,
                           const FitErrors* residuals) {
-    return dataUnitFigures(residuals ? *residuals : fitErrors(X, Y, n, model), p, Y, n);
+    const FitErrors errors = residuals ? *residuals : fitErrors(X, Y, n, model);
+    return dataUnitFigures(errors, p, Y, n, n > p && exactResiduals(model, X, Y, n, errors));
 }
 }  // namespace
 
@@ -151,7 +196,7 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
     s.model.modelKey = key;
     if (def->kernel == Kernel::Polynomial) {
         int16_t count = 0;
-        newtonPolynomial(X, Y, n, s.model.poly, count);
+        newtonPolynomial(X, Y, n, s.model.poly, count, &s.model.newton);
         s.model.polyCount = count;
         s.fitted = true;
         s.polynomialDegree = count - 1;
@@ -191,11 +236,36 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
         errors.se[1] = slopeToA ? line.se[1] : line.se[0];
         s.coefficientCount = 2;
     }
+    const long double fitted[3] = {s.model.a, s.model.b, s.model.c};
+    bool outOfRange = false;
     for (int i = 0; i < s.coefficientCount; ++i) {
         const bool exponentiated = (i == 0 && (def->backTransform & ExpA)) || (i == 1 && (def->backTransform & ExpB));
         const bool setNotFitted = i == 1 && (def->backTransform & BIsOne);
-        if (!setNotFitted) s.coefficients[i] = uncertainty(kernelValue[i], errors.se[i], s.tQuantile, exponentiated);
+        CoefficientUncertainty& u = s.coefficients[i];
+        if (setNotFitted) {
+            u.standardError.reason = u.lower.reason = u.upper.reason = "set to 1, not fitted";
+            continue;
+        }
+        if (coefficientOutOfRange(*def, i, fitted[i])) {
+            outOfRange = true;
+            const char* why = "the coefficient is outside the 80-bit range";
+            u.standardError.reason = u.lower.reason = u.upper.reason = why;
+            continue;
+        }
+        u = uncertainty(kernelValue[i], errors.se[i], s.tQuantile, exponentiated);
+        const char* why = n <= p ? "no degrees of freedom" : "outside the 80-bit range";
+        for (Figure* g : {&u.standardError, &u.lower, &u.upper})
+            if (!g->defined && !g->reason) g->reason = why;
     }
     s.data = figuresOf(s.model, p, X, Y, n, residuals);
+    if (outOfRange) {
+        // The curve of a coefficient that left the range is not the fit's.
+        const DataUnitFigures kept = s.data;
+        s.data = DataUnitFigures{};
+        s.data.parameters = kept.parameters;
+        s.data.degreesOfFreedom = kept.degreesOfFreedom;
+        for (Figure* g : {&s.data.sumOfSquares, &s.data.rSquared, &s.data.rootMeanSquareError, &s.data.aicc})
+            g->reason = "a coefficient is outside the 80-bit range";
+    }
     return s;
 }

@@ -5,9 +5,12 @@
 // is marked absent: it never carries NaN or a made-up number.
 #include "fitting/data_comparison.h"
 
+struct ModelDef;
+
 struct Figure {
     long double value = 0;
     bool defined = false;
+    const char* reason = nullptr;   // why it is undefined, where known
 };
 
 // A standard error and the 95 % confidence interval [lower, upper].
@@ -22,12 +25,26 @@ struct DataUnitFigures {
     Figure sumOfSquares;         // SSres
     Figure rSquared;             // 1 - SSres / SStot
     Figure rootMeanSquareError;  // sqrt(SSres / (n - p))
-    Figure aicc;                 // n ln(SSres / n) + 2p + 2p(p + 1) / (n - p - 1)
+    // The error variance counts as a parameter, K = p + 1, with the Gaussian
+    // log-likelihood: AIC = n ln(2π SSres / n) + n + 2K and
+    // AICc = AIC + 2K(K + 1) / (n - K - 1), as statistics environments report it.
+    Figure aicc;
+    // n > p and every residual within ExactFitRoundings·n·ε of max(|y|, |f(x)|):
+    // the curve passes through the pairs as far as the arithmetic can tell.
+    bool exactFit = false;
 };
+constexpr long double ExactFitRoundings = 64;
 // From the residual sums of the fitted curve over pairs 1..n (fitErrors), p
 // and the ordinates; a pair whose fitted value cannot be computed leaves
 // every figure undefined.
-DataUnitFigures dataUnitFigures(const FitErrors& residuals, int parameters, const long double Y[], int n);
+// exactFit: the curve's residuals make it an exact fit (see exactFit).
+DataUnitFigures dataUnitFigures(const FitErrors& residuals, int parameters, const long double Y[], int n,
+                                bool exactFit = false);
+// Every residual of the model at pairs 1..n within ExactFitRoundings·n·ε of
+// max(|y|, |f(x)|); errors are the same fit's sums, which spare the pass over
+// the pairs wherever they already rule an exact fit out.
+bool exactResiduals(const FittedModel& model, const long double X[], const long double Y[], int n,
+                    const FitErrors& errors);
 
 struct FitStatistics {
     bool fitted = false;                 // false when the kernel met its degenerate case
@@ -43,6 +60,11 @@ struct FitStatistics {
 // (the root fit's discarded intercept included); the polynomial's
 // coefficient count. 0 outside the catalogue.
 int fittedParameters(char key, int polynomialCount);
+
+// A back-transformed coefficient e^a that underflowed to 0 (or into the
+// subnormal range, where it keeps too few digits) is as undefined as one
+// that overflowed. index: 0 for A, 1 for B.
+bool coefficientOutOfRange(const ModelDef& model, int index, long double value);
 
 // Any catalogue key, the polynomial included. X and Y hold pairs 1..n and
 // at least 20 readable slots, as the data set does. The uncertainties come

@@ -23,12 +23,32 @@ void multiplyByFactor(long double P[MaxPolyCoefficients + 1], long double x) {
     P[1] = 0 - x * P[1];
 }
 
-long double polynomialValue(long double x, const long double coef[MaxPolyCoefficients + 1], int count) {
+long double newtonValue(const NewtonForm& f, long double x) {
+    const int count = f.count < Terms ? f.count : Terms;
+    if (count < 1) return 0;
+    long double v = f.difference[count];
+    for (int k = count - 1; k >= 1; --k) v = v * (x - f.node[k]) + f.difference[k];
+    return v;
+}
+
+long double stablerValue(long double v, long double s, long double x, const NewtonForm* newton) {
+    if (!newton || newton->count < 1 || !std::isfinite(v) || !std::isfinite(s)) return v;
+    if (!(s > 0x1p10L * fabsl(v))) return v;
+    const long double w = newtonValue(*newton, x);
+    return std::isfinite(w) ? w : v;
+}
+
+long double polynomialValue(long double x, const long double coef[MaxPolyCoefficients + 1], int count,
+                            const NewtonForm* newton) {
     if (count > Terms) count = Terms;
     const PowersOf powers = powersOf(x);
-    long double y = coef[1];
-    for (int k = 2; k <= count; ++k) y = y + intPower(powers, k - 1) * coef[k];
-    return y;
+    long double y = coef[1], s = fabsl(coef[1]);
+    for (int k = 2; k <= count; ++k) {
+        const long double term = intPower(powers, k - 1) * coef[k];
+        y = y + term;
+        s = s + fabsl(term);
+    }
+    return stablerValue(y, s, x, newton);
 }
 
 bool polynomialValueBounds(long double x, const long double coef[MaxPolyCoefficients + 1], int count,
@@ -69,7 +89,7 @@ bool polynomialValueBounds(long double x, const long double coef[MaxPolyCoeffici
 }
 
 void newtonPolynomial(const long double X[], const long double Y[], int N,
-                      long double coef[MaxPolyCoefficients + 1], int16_t& count) {
+                      long double coef[MaxPolyCoefficients + 1], int16_t& count, NewtonForm* newton) {
     if (N > MaxRows) N = MaxRows;
 
     long double D[LastColumn + 1][MaxRows + 1] = {};
@@ -93,6 +113,15 @@ void newtonPolynomial(const long double X[], const long double Y[], int N,
 
     long double C[Terms + 2] = {};
     for (int k = 1; k <= Terms + 1; ++k) C[k] = D[k + 1][k];
+    if (newton) {
+        *newton = NewtonForm{};
+        for (int k = 1; k <= Terms; ++k) {
+            newton->node[k] = X[k];
+            newton->difference[k] = C[k];
+            if (C[k] != 0) newton->count = k;
+        }
+        if (newton->count == 0) newton->count = 1;
+    }
 
     long double P[Terms + 1][Terms + 1] = {};
     long double W[Terms + 1] = {};

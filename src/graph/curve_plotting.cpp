@@ -26,6 +26,7 @@ struct Curve {
     bool lastHKnown = true;     // else lastH is yet to be computed from lastX
     long double lastX = 0;
     bool settleFromBounds = true;   // rows that bounds on the value settle are not computed
+    const NewtonForm* newton = nullptr;   // the polynomial's, where formed
 };
 
 Curve makeCurve(CurveKind kind, const long double* k, int count, long double xMin,
@@ -37,7 +38,7 @@ long double curveValue(const Curve& c, long double x) {
     switch (c.kind) {
     case CurveKind::Family1: return familyValue1(c.k, x);
     case CurveKind::Family2: return familyValue2(c.k, x);
-    default: return polynomialValue(x, c.k, c.count);
+    default: return polynomialValue(x, c.k, c.count, c.newton);
     }
 }
 
@@ -221,9 +222,10 @@ void polynomialFarLeftMove() {
 void plotPolynomialSweep(const long double coef[MaxPolyCoefficients + 1], int count,
                          long double curveStartX, long double xMin, long double xMax,
                          long double scaleX, long double scaleY, long double yMin,
-                         long double xStep, bool alongXRange, bool settleFromBounds) {
+                         long double xStep, bool alongXRange, bool settleFromBounds, const NewtonForm* newton) {
     Curve c = makeCurve(CurveKind::Polynomial, coef, count, xMin, scaleX, scaleY, yMin);
     c.settleFromBounds = settleFromBounds;
+    c.newton = newton;
     // Without a move the first segment comes from the far-left position.
     c.open = true;
     c.deviceAtLast = true;

@@ -22,5 +22,6 @@ void plotCurveFamily2(const long double k[16], long double pole1,
 void plotPolynomialSweep(const long double coef[MaxPolyCoefficients + 1], int count,
                          long double curveStartX, long double xMin, long double xMax,
                          long double scaleX, long double scaleY, long double yMin,
-                         long double xStep, bool alongXRange, bool settleFromBounds = true);
+                         long double xStep, bool alongXRange, bool settleFromBounds = true,
+                         const NewtonForm* newton = nullptr);
 void polynomialFarLeftMove();

@@ -50,7 +50,7 @@ void widenForPolynomial(GraphView& v, long double xStep, bool settle) {
     scan([&](long double t) {
         long double lower, upper;
         if (magnitudeBounds(v, settle, t, lower, upper) && upper < reached) return;
-        long double p = fabsl(polynomialValue(t, v.polyCoefficients, v.polyCoefficientCount));
+        long double p = fabsl(polynomialValue(t, v.polyCoefficients, v.polyCoefficientCount, &v.polyNewton));
         if (std::isfinite(p) && v.halfRangeY < p) v.halfRangeY = p;
     });
 }

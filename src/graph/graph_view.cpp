@@ -69,5 +69,6 @@ FittedModel fittedModelOf(char modelKey, const GraphView& view) {
     m.c = view.coefC;
     for (int k = 1; k <= MaxPolyCoefficients; ++k) m.poly[k] = view.polyCoefficients[k];
     m.polyCount = view.polyCoefficientCount;
+    m.newton = view.polyNewton;
     return m;
 }

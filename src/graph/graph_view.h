@@ -27,6 +27,12 @@ struct GraphView {
     long double coefA = 0, coefB = 0, coefC = 0;
     long double correlation = 0;
     long double polyCoefficients[MaxPolyCoefficients + 1] = {};   // 1..20
+    NewtonForm polyNewton;                     // the same polynomial about its nodes
+    // What A, B, C and r held when the graph opened: every redraw refits from
+    // them, so a kernel that writes nothing (equal abscissas) leaves the
+    // back-transform applied once, not once per frame.
+    bool fitStarted = false;
+    long double startA = 0, startB = 0, startC = 0, startCorrelation = 0;
     long double cursorStepX = 0, cursorStepY = 0;
     long double stepRefinement = 1;
     long double gridExponentShiftX = -1, gridExponentShiftY = -1;

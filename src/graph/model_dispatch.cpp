@@ -14,10 +14,22 @@ void fitCurrentModel(const long double X[], const long double Y[], GraphView& vi
     int n = view.pointCount;
     if (model->kernel == Kernel::Polynomial) {
         polynomialFarLeftMove();
-        newtonPolynomial(X, Y, n, view.polyCoefficients, view.polyCoefficientCount);
+        newtonPolynomial(X, Y, n, view.polyCoefficients, view.polyCoefficientCount, &view.polyNewton);
         plotPolynomialSweep(view.polyCoefficients, view.polyCoefficientCount, curveStartX, xMin, xMax,
-                            scaleX, scaleY, yMin, xStep, view.alongXRange);
+                            scaleX, scaleY, yMin, xStep, view.alongXRange, true, &view.polyNewton);
     } else {
+        if (!view.fitStarted) {
+            view.fitStarted = true;
+            view.startA = view.coefA;
+            view.startB = view.coefB;
+            view.startC = view.coefC;
+            view.startCorrelation = view.correlation;
+        } else {
+            view.coefA = view.startA;
+            view.coefB = view.startB;
+            view.coefC = view.startC;
+            view.correlation = view.startCorrelation;
+        }
         fitModel(key, X, Y, n, view.coefA, view.coefB, view.coefC, view.correlation);
         if (FixedFit.active && FixedFit.modelKey == key) {
             view.coefA = FixedFit.a;

@@ -266,22 +266,50 @@ char parseModelKey(const std::string& word) {
 }
 
 std::string jsonNumber(long double value) {
-    // inf, nan and the raw form are no JSON numbers: they go as strings.
+    // inf, nan and the raw form are no JSON numbers: they are null.
     std::string text = extendedToDecimal(extendedBits(value));
     for (char c : text)
-        if (c != 'e' && std::isalpha(static_cast<unsigned char>(c))) return jsonString(text);
+        if (c != 'e' && std::isalpha(static_cast<unsigned char>(c))) return "null";
     return text;
 }
 
+namespace {
+// The length of the well-formed UTF-8 sequence at text[i], 0 where none starts.
+size_t utf8Length(const std::string& text, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    size_t length = c < 0x80 ? 1 : c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((at(i + k) & 0xc0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points beyond U+10FFFF.
+    if (length == 3 && ((c == 0xe0 && at(i + 1) < 0xa0) || (c == 0xed && at(i + 1) >= 0xa0))) return 0;
+    if (length == 4 && ((c == 0xf0 && at(i + 1) < 0x90) || (c == 0xf4 && at(i + 1) >= 0x90))) return 0;
+    return length;
+}
+}  // namespace
+
 std::string jsonString(const std::string& text) {
+    // A byte that starts no well-formed UTF-8 (a file name in another
+    // encoding) goes as the Latin-1 character of its value, so that the
+    // text stays valid JSON and keeps one character per such byte.
     std::string s = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') s += '\\', s += static_cast<char>(c);
-        else if (c < 0x20) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = utf8Length(text, i);
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f || length == 0) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
             s += buffer;
-        } else s += static_cast<char>(c);
+        } else {
+            s += text.substr(i, length);
+            i += length;
+            continue;
+        }
+        ++i;
     }
     return s + "\"";
 }
@@ -294,9 +322,21 @@ std::string figureText(const Figure& figure) {
     return figure.defined ? formatReal(figure.value, 26, -1) : " undefined";
 }
 
+std::string jsonReasons(std::initializer_list<std::pair<const char*, const Figure*>> figures) {
+    std::string members;
+    for (const auto& [name, figure] : figures)
+        if (!figure->defined)
+            members += std::string(members.empty() ? "" : ", ") + "\"" + name + "\": " +
+                       jsonString(figure->reason ? figure->reason : "undefined");
+    return "\"reasons\": {" + members + "}";
+}
+
 std::string dataUnitJson(const DataUnitFigures& f) {
     return "\"parameters\": " + std::to_string(f.parameters) +
            ", \"degreesOfFreedom\": " + std::to_string(f.degreesOfFreedom) +
            ", \"sumOfSquares\": " + jsonFigure(f.sumOfSquares) + ", \"rSquared\": " + jsonFigure(f.rSquared) +
-           ", \"rmse\": " + jsonFigure(f.rootMeanSquareError) + ", \"aicc\": " + jsonFigure(f.aicc);
+           ", \"rmse\": " + jsonFigure(f.rootMeanSquareError) + ", \"aicc\": " + jsonFigure(f.aicc) +
+           ", \"exactFit\": " + (f.exactFit ? "true" : "false") + ", " +
+           jsonReasons({{"sumOfSquares", &f.sumOfSquares}, {"rSquared", &f.rSquared},
+                        {"rmse", &f.rootMeanSquareError}, {"aicc", &f.aicc}});
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+#include <utility>
 // The command-line subcommands: text data in and out, fit, rank and plot,
 // on the same code the screens use. Results go to `out`, messages to `err`.
 #include <cstdio>
@@ -126,3 +128,5 @@ std::string jsonFigure(const Figure& figure);
 std::string figureText(const Figure& figure);
 // A fit's figures in the data's units as JSON members, without braces.
 std::string dataUnitJson(const DataUnitFigures& figures);
+// "reasons": {name: why, ...} for each named figure that is undefined.
+std::string jsonReasons(std::initializer_list<std::pair<const char*, const Figure*>> figures);

@@ -5,6 +5,7 @@
 #include <string>
 #include "fitting/catalogue.h"
 #include "fitting/data_comparison.h"
+#include "fitting/fit_refusal.h"
 #include "fitting/fit_statistics.h"
 #include "graph/graph_view.h"
 #include "shell/cli.h"
@@ -38,9 +39,14 @@ void printJson(const CliStreams& io, const std::string& file, char key, const Gr
         json += (i ? ", " : "") + jsonString(coefficients[i].label) + ": " + jsonNumber(coefficients[i].value);
     json += "}";
     const char* names[] = {"correlation", "standardError", "maximumError"};
-    for (size_t i = 0; i < results.size(); ++i)
+    const char* why[] = {"the polynomial has none", "2 pairs or fewer", "no pair"};
+    std::string reasons;
+    for (size_t i = 0; i < results.size(); ++i) {
         json += std::string(", \"") + names[i] + "\": " + (results[i].present ? jsonNumber(results[i].value) : "null");
-    std::fprintf(io.out, "%s%s}\n", json.c_str(), stats.c_str());
+        if (!results[i].present)
+            reasons += std::string(reasons.empty() ? "" : ", ") + "\"" + names[i] + "\": \"" + why[i] + "\"";
+    }
+    std::fprintf(io.out, "%s, \"reasons\": {%s}%s}\n", json.c_str(), reasons.c_str(), stats.c_str());
 }
 
 // Each coefficient's standard error and interval, then the figures in the data's units.
@@ -63,7 +69,8 @@ void printStatsText(const CliStreams& io, const FitStatistics& s, const std::vec
     line("residual sum of squares", s.data.sumOfSquares);
     line("R-squared", s.data.rSquared);
     line("root mean square error", s.data.rootMeanSquareError);
-    line("AICc", s.data.aicc);
+    if (s.data.exactFit) std::fprintf(io.out, "%-26s%s\n", "AICc", "undefined (exact fit)");
+    else line("AICc", s.data.aicc);
 }
 
 std::string statsJson(const FitStatistics& s, const std::vector<Line>& coefficients) {
@@ -76,9 +83,11 @@ std::string statsJson(const FitStatistics& s, const std::vector<Line>& coefficie
             const CoefficientUncertainty& u = s.coefficients[i];
             json += (i ? ", " : "") + jsonString(coefficients[i].label) + ": {\"standardError\": " +
                     jsonFigure(u.standardError) + ", \"lower\": " + jsonFigure(u.lower) +
-                    ", \"upper\": " + jsonFigure(u.upper) + "}";
+                    ", \"upper\": " + jsonFigure(u.upper) + ", " +
+                    jsonReasons({{"standardError", &u.standardError}, {"lower", &u.lower}, {"upper", &u.upper}}) + "}";
         }
         json += "}, ";
+        if (!s.tQuantile.defined) json += "\"tQuantileReason\": \"no degrees of freedom\", ";
     }
     return json + dataUnitJson(s.data) + "}";
 }
@@ -120,12 +129,14 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
         coefficients.push_back({"B", view.coefB, true});
         if (model.kernel == Kernel::Quadratic) coefficients.push_back({"C", view.coefC, true});
     }
-    // As the ranking leaves such a model out, a fit without numbers is refused.
-    for (const Line& c : coefficients)
-        if (std::isnan(c.value))
-            return cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data "
-                            "(coefficient %s is not a number)", file.c_str(), key, view.fitTitle.c_str(), c.label.c_str());
-    const FitErrors errors = fitErrors(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, fittedModelOf(key, view));
+    // A fit whose own figures are not numbers, or that the abscissas leave
+    // undetermined, is no result.
+    const FittedModel fitted = fittedModelOf(key, view);
+    const FitErrors errors = fitErrors(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, fitted);
+    const std::string refusal = fittedRefusal(key, Program.dataSet, fitted, view.correlation, errors);
+    if (!refusal.empty())
+        return cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data (%s)",
+                        file.c_str(), key, view.fitTitle.c_str(), refusal.c_str());
     long double se = 0;
     const bool hasSe = standardError(errors, se);
     const long double maxError = maximumError(errors);

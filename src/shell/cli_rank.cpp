@@ -1,7 +1,14 @@
 // tarquenel rank NAME.DAT [--by r|se|r2|aicc] [--json]: the best-fit ranking of
-// the curve-fit menu, or every model ranked in the data's own units.
+// the curve-fit menu, or every model ranked in the data's own units. Every
+// model is named: those that cannot be ranked follow the ranked ones, each
+// with the reason.
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 #include "fitting/best_fit_ranking.h"
+#include "fitting/catalogue.h"
+#include "fitting/fit_refusal.h"
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
 #include "shell/program_state.h"
@@ -9,8 +16,63 @@
 
 namespace {
 
+struct Unranked {
+    char key;
+    const char* name;
+    std::string reason;
+};
+
+const char* rankingNameOf(const ModelDef& m) { return m.rankingName ? m.rankingName : m.graphTitle; }
+
+// A correlation or standard error that is not finite ranks nothing.
+std::string scoreProblem(const RankingEntry& e) {
+    return std::isfinite(e.score) ? "" : "the score is not finite";
+}
+// Undefined figures in the data's units are ranked last, with their reasons.
+std::string scoreProblem(const DataUnitEntry&) { return ""; }
+
+// The models of `keys` that no entry ranks, and ranked ones that the command
+// line refuses, taken out of `ranked` (keys in ranked order).
+template <typename Entry>
+std::vector<Unranked> unrankedModels(const char* keys, Entry* entries, int& count) {
+    std::vector<Unranked> out;
+    int kept = 0;
+    std::vector<std::pair<char, std::string>> refused;
+    for (int i = 0; i < count; ++i) {
+        std::string refusal = fitRefusal(entries[i].key, Program.dataSet);
+        if (refusal.empty()) refusal = scoreProblem(entries[i]);
+        if (refusal.empty()) entries[kept++] = entries[i];
+        else refused.push_back({entries[i].key, refusal});
+    }
+    count = kept;
+    for (const char* k = keys; *k; ++k) {
+        std::string reason;
+        for (const auto& [key, why] : refused)
+            if (key == *k) reason = why;
+        if (reason.empty()) reason = fitRefusal(*k, Program.dataSet);
+        bool listed = false;
+        for (int i = 0; i < count; ++i) listed = listed || entries[i].key == *k;
+        if (listed) continue;
+        if (reason.empty()) reason = "no score";
+        out.push_back({*k, rankingNameOf(*findModel(*k)), reason});
+    }
+    return out;
+}
+
+std::string unrankedJson(const std::vector<Unranked>& unranked) {
+    std::string text = ", \"unranked\": [";
+    for (size_t i = 0; i < unranked.size(); ++i)
+        text += std::string(i ? ", " : "") + "{\"model\": " + jsonString(std::string(1, unranked[i].key)) +
+                ", \"name\": " + jsonString(unranked[i].name) + ", \"reason\": " + jsonString(unranked[i].reason) + "}";
+    return text + "]";
+}
+
+void printUnrankedText(const CliStreams& io, const std::vector<Unranked>& unranked) {
+    for (const Unranked& u : unranked) std::fprintf(io.out, "%c %-27snot ranked: %s\n", u.key, u.name, u.reason.c_str());
+}
+
 void printRanking(const CliStreams& io, const std::string& file, const Ranking& ranking, bool byStandardError,
-                  bool json) {
+                  const std::vector<Unranked>& unranked, bool json) {
     if (json) {
         std::string text = "{\"file\": " + jsonString(file) + ", \"by\": \"" + (byStandardError ? "se" : "r") +
                            "\", \"ranking\": [";
@@ -19,17 +81,19 @@ void printRanking(const CliStreams& io, const std::string& file, const Ranking& 
             text += std::string(i ? ", " : "") + "{\"model\": " + jsonString(std::string(1, e.key)) +
                     ", \"name\": " + jsonString(e.name) + ", \"score\": " + jsonNumber(e.score) + "}";
         }
-        std::fprintf(io.out, "%s]}\n", text.c_str());
+        std::fprintf(io.out, "%s]%s}\n", text.c_str(), unrankedJson(unranked).c_str());
     } else {
-        // As the ranking screen lists them: names in 27 columns, the score as shown there.
+        // As the ranking screen lists them: the key, names in 27 columns, the score as shown there.
         for (int i = 0; i < ranking.count; ++i)
-            std::fprintf(io.out, "%-27s%s\n", ranking.entries[i].name,
+            std::fprintf(io.out, "%c %-27s%s\n", ranking.entries[i].key, ranking.entries[i].name,
                          formatReal(ranking.entries[i].score, 5, 6).c_str());
+        printUnrankedText(io, unranked);
     }
 }
 
 void printDataUnitRanking(const CliStreams& io, const std::string& file, const DataUnitRanking& ranking,
-                          DataUnitCriterion criterion, const std::string& by, bool json) {
+                          DataUnitCriterion criterion, const std::string& by, const std::vector<Unranked>& unranked,
+                          bool json) {
     if (json) {
         std::string text = "{\"file\": " + jsonString(file) + ", \"by\": " + jsonString(by) + ", \"ranking\": [";
         for (int i = 0; i < ranking.count; ++i) {
@@ -39,11 +103,16 @@ void printDataUnitRanking(const CliStreams& io, const std::string& file, const D
                     ", \"score\": " + jsonFigure(criterionFigure(e.figures, criterion)) + ", " +
                     dataUnitJson(e.figures) + "}";
         }
-        std::fprintf(io.out, "%s]}\n", text.c_str());
+        std::fprintf(io.out, "%s]%s}\n", text.c_str(), unrankedJson(unranked).c_str());
     } else {
-        for (int i = 0; i < ranking.count; ++i)
-            std::fprintf(io.out, "%-26s%s\n", ranking.entries[i].name,
-                         figureText(criterionFigure(ranking.entries[i].figures, criterion)).c_str());
+        for (int i = 0; i < ranking.count; ++i) {
+            const DataUnitEntry& e = ranking.entries[i];
+            const Figure f = criterionFigure(e.figures, criterion);
+            std::string score = e.figures.exactFit && !f.defined ? " exact fit" : figureText(f);
+            if (e.figures.exactFit && f.defined) score += "  exact fit";
+            std::fprintf(io.out, "%c %-26s%s\n", e.key, e.name, score.c_str());
+        }
+        printUnrankedText(io, unranked);
     }
 }
 
@@ -88,14 +157,20 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
     if (by == "r" || by == "se") {
         Ranking ranking;
         rankModels(Program.dataSet, by == "se", ranking);
+        const std::vector<Unranked> unranked = unrankedModels("12345789ABCDEFG", ranking.entries, ranking.count);
         if (ranking.count == 0) return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
-        printRanking(io, file, ranking, by == "se", json);
+        printRanking(io, file, ranking, by == "se", unranked, json);
     } else {
         const DataUnitCriterion criterion = by == "r2" ? DataUnitCriterion::RSquared : DataUnitCriterion::Aicc;
         DataUnitRanking ranking;
         rankModelsInDataUnits(Program.dataSet, criterion, ranking);
-        if (ranking.count == 0) return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
-        printDataUnitRanking(io, file, ranking, criterion, by, json);
+        const std::vector<Unranked> unranked = unrankedModels("123456789ABCDEFG", ranking.entries, ranking.count);
+        bool anyRanked = false;
+        for (int i = 0; i < ranking.count; ++i)
+            anyRanked = anyRanked || ranking.entries[i].figures.exactFit ||
+                        criterionFigure(ranking.entries[i].figures, criterion).defined;
+        if (!anyRanked) return cliError(io, CliBadData, "%s: no model can be ranked on these data", file.c_str());
+        printDataUnitRanking(io, file, ranking, criterion, by, unranked, json);
     }
     return CliOk;
 }

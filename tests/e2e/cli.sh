@@ -68,7 +68,7 @@ python3 -c 'import json,sys; d=json.load(open("out.txt")); assert d["model"]=="E
   || fail "fit --json is not the expected JSON: $(cat out.txt)"
 expect_code 0 rank growth.DAT --by se
 [ "$(wc -l <out.txt)" -eq 15 ] || fail "rank listed $(wc -l <out.txt) models"
-head -1 out.txt | grep -q '^Quadratic Fit ' || fail "rank by standard error starts with: $(head -1 out.txt)"
+head -1 out.txt | grep -q '^5 Quadratic Fit ' || fail "rank by standard error starts with: $(head -1 out.txt)"
 expect_code 0 rank growth.DAT --json
 python3 -c 'import json; d=json.load(open("out.txt")); assert len(d["ranking"])==15, d' || fail "rank --json: $(cat out.txt)"
 expect_code 0 fit growth.DAT 3 --stats --json
@@ -87,7 +87,9 @@ r = json.load(open("out.txt"))["ranking"]
 assert len(r) == 16, r
 scores = [e["score"] for e in r if e["score"] is not None]
 assert scores == sorted(scores) and all(e["aicc"] == e["score"] for e in r), r
-assert r[-1]["model"] == "6" and r[-1]["score"] is None, r[-1]
+# Five pairs leave the quadratics (K = 4) and the polynomial no AICc: they come last.
+assert [e["model"] for e in r if e["score"] is None] == ["5", "6", "E"], r
+assert r[-1]["score"] is None and r[-1]["reasons"]["aicc"], r[-1]
 PY
 printf '0,1\n1,2\n' >zero.csv
 expect_code 0 import zero.csv

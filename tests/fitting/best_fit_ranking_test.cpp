@@ -355,3 +355,51 @@ TEST(RankingInDataUnits, ModelsTakePartAsTheirDataAllow) {
 }
 
 }  // namespace
+
+// An exact fit has no AICc (a zero or rounding-level residual sum under the
+// logarithm) yet is the best a model can do: exact fits rank first, in
+// catalogue order, by either criterion. A polynomial through every pair has
+// nothing left to judge it by and is no exact fit.
+TEST(RankingInDataUnits, ExactFitsRankFirst) {
+    const struct {
+        const char* what;
+        PairSet data;
+        const char* exactFirst;
+    } cases[] = {
+        {"y = 2x + 1", pairSet({{1, 3}, {2, 5}, {3, 7}, {4, 9}, {5, 11}, {6, 13}}), "156"},
+        {"flat data", pairSet({{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}}), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (DataUnitCriterion criterion : {DataUnitCriterion::Aicc, DataUnitCriterion::RSquared}) {
+            DataUnitRanking r;
+            rankModelsInDataUnits(c.data, criterion, r);
+            ASSERT_GT(r.count, 3);
+            std::string exact;
+            bool pastExact = false;
+            for (int k = 0; k < r.count; ++k) {
+                if (r.entries[k].figures.exactFit) {
+                    EXPECT_FALSE(pastExact) << "an exact fit after an inexact one at " << k;
+                    EXPECT_FALSE(r.entries[k].figures.aicc.defined);
+                    EXPECT_STREQ(r.entries[k].figures.aicc.reason, "exact fit");
+                    exact += r.entries[k].key;
+                } else {
+                    pastExact = true;
+                }
+            }
+            if (c.exactFirst) {
+                EXPECT_EQ(exact.substr(0, 3), c.exactFirst);
+            }
+            EXPECT_TRUE(std::is_sorted(exact.begin(), exact.end(), [](char a, char b) {
+                return std::string("123456789ABCDEFG").find(a) < std::string("123456789ABCDEFG").find(b);
+            })) << exact;
+        }
+    }
+    // Five pairs and a degree-4 polynomial through them: n = p, no exact fit.
+    DataUnitRanking r;
+    rankModelsInDataUnits(pairSet({{1, 1}, {2, 3}, {3, 2}, {4, 5}, {5, 4}}), DataUnitCriterion::Aicc, r);
+    for (int k = 0; k < r.count; ++k)
+        if (r.entries[k].key == '6') {
+            EXPECT_FALSE(r.entries[k].figures.exactFit);
+        }
+}

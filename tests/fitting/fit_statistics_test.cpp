@@ -56,6 +56,12 @@ TEST(FitStatistics, CertifiedStraightLine) {
     expectFigure(s.data.sumOfSquares, 26.6173985294224L, tol, "residual sum of squares");
     expectFigure(s.data.rSquared, 0.999993745883712L, tol, "R-squared");
     EXPECT_EQ(s.data.degreesOfFreedom, 34);
+    // AICc with K = p + 1 = 3 and the Gaussian log-likelihood, as statistics
+    // environments report a least-squares line: n ln(2π SSres/n) + n + 2K
+    // + 2K(K + 1)/(n - K - 1), evaluated to 40 digits from the certified
+    // SSres (AIC 97.2932355591804592520).
+    expectFigure(s.data.aicc, 98.0432355591804592520L, 1e-12L, "AICc");
+    EXPECT_FALSE(s.data.exactFit);
     // The interval is the estimate plus or minus t(0.975, 34) standard errors.
     const Real t = studentTQuantile(0.975L, 34);
     expectFigure(s.coefficients[1].upper, 1.00211681802045L + t * 0.429796848199937e-3L, tol, "upper bound");
@@ -108,7 +114,7 @@ TEST(FitStatistics, ClosedFormCases) {
          {{29.5L, 281 - t2 * 29.5L, 281 + t2 * 29.5L},
           {sqrtl(2007.0L / 56), -58 - t2 * sqrtl(2007.0L / 56), -58 + t2 * sqrtl(2007.0L / 56)},
           {sqrtl(5.0L / 56), 3 - t2 * sqrtl(5.0L / 56), 3 + t2 * sqrtl(5.0L / 56)}},
-         2.5L, 332.0L / 337, sqrtl(1.25L), 30 - 5 * ln2, 2},
+         2.5L, 332.0L / 337, sqrtl(1.25L), Undefined, 2},   // n - K - 1 = 0: no AICc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "fitting/kernels.h"
 
 #include "fitting/fit_pairs.h"
+#include "precision.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 namespace {
 
 using Pairs = FitPairs;
-constexpr long double Eps = LDBL_EPSILON;
 
 bool near(long double got, long double want, long double tol) {
     return fabsl(got - want) <= tol * (fabsl(want) > 1 ? fabsl(want) : 1);
@@ -136,20 +136,16 @@ TEST(LeastSquaresQuadratic, UndefinedCorrelationComesOutFinite) {
         EXPECT_EQ(r, 1.0L);
     }
     {
-        SCOPED_TRACE("residuals above the total from rounding: r = 0");
+        // Raw sums at x = 1001 lose the ulp's rise: their residuals came out
+        // above the total and r = 0. About the centre the parabola passes
+        // through all three pairs.
+        SCOPED_TRACE("an ulp's rise far from zero: fitted exactly, r = 1");
         const long double v = 1 / 10.0L + 0.01L;
         Pairs p = pairsOf({{1001, v}, {1002, nextafterl(v, 10)}, {1003, v}});
         long double a = 0, b = 0, c = 0, r = 99;
         leastSquaresQuadratic(p.x, p.y, p.n, a, b, c, r);
-        long double ssres = 0;
-        for (int i = 1; i <= 3; ++i) {
-            long double x = p.x[i], e = p.y[i] - (b * x + a + x * x * c);
-            ssres += e * e;
-        }
-        long double sy = 0, syy = 0;
-        for (int i = 1; i <= 3; ++i) { sy += p.y[i]; syy += p.y[i] * p.y[i]; }
-        ASSERT_GT(ssres, syy - sy * sy / 3) << "fixture no longer reaches the rounded case";
-        EXPECT_EQ(r, 0.0L);
+        EXPECT_EQ(r, 1.0L);
+        EXPECT_LT(c, 0.0L);
     }
 }
 
@@ -287,6 +283,119 @@ struct Noise {
     uint32_t s = 12345;
     int next(int spread) { s = s * 1103515245u + 12345u; return static_cast<int>((s >> 8) % (2 * spread + 1)) - spread; }
 };
+
+// The exact least-squares line and parabola of the pairs, as rationals.
+void exactLine(const Pairs& p, long double& slope, long double& intercept) {
+    const int sx_ = shiftFor(p.x, p.n), sy_ = shiftFor(p.y, p.n);
+    Big n = Big::of(p.n), Sx, Sy, Sxx, Sxy;
+    for (int i = 1; i <= p.n; ++i) {
+        Big X = scaled(p.x[i], sx_), Y = scaled(p.y[i], sy_);
+        Sx = Sx + X; Sy = Sy + Y; Sxx = Sxx + X * X; Sxy = Sxy + X * Y;
+    }
+    const Big den = n * Sxx - Sx * Sx;
+    slope = ldexpl(approx(n * Sxy - Sx * Sy) / approx(den), sx_ - sy_);
+    intercept = ldexpl(approx(Sy * Sxx - Sx * Sxy) / approx(den), -sy_);
+}
+
+void exactQuadratic(const Pairs& p, long double exact[3]) {
+    const int sx_ = shiftFor(p.x, p.n), sy_ = shiftFor(p.y, p.n);
+    Big n = Big::of(p.n), S1, S2, S3, S4, Sy, Sxy, Sx2y;
+    for (int i = 1; i <= p.n; ++i) {
+        Big X = scaled(p.x[i], sx_), Y = scaled(p.y[i], sy_), XX = X * X;
+        S1 = S1 + X; S2 = S2 + XX; S3 = S3 + XX * X; S4 = S4 + XX * XX;
+        Sy = Sy + Y; Sxy = Sxy + X * Y; Sx2y = Sx2y + XX * Y;
+    }
+    auto det3 = [](const Big m[3][3]) {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+             + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    const Big M[3][3] = {{n, S1, S2}, {S1, S2, S3}, {S2, S3, S4}};
+    const Big rhs[3] = {Sy, Sxy, Sx2y};
+    const Big det = det3(M);
+    for (int col = 0; col < 3; ++col) {
+        Big Mc[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) Mc[i][j] = j == col ? rhs[i] : M[i][j];
+        exact[col] = ldexpl(approx(det3(Mc)) / approx(det), col * sx_ - sy_);
+    }
+}
+
+// y = 5 + 0.3t - 2t² plus noise of about 0.01, t running from -0.5 to 0.5
+// across [x0, x1], both written with 6 decimals as a data file holds them.
+Pairs narrowWindow(long double x0, long double x1, int n) {
+    Pairs p;
+    Noise noise;
+    for (int i = 0; i < n; ++i) {
+        const long double x = roundl((x0 + (x1 - x0) * i / (n - 1)) * 1e6L) / 1e6L;
+        const long double t = (x - (x0 + x1) / 2) / (x1 - x0);
+        p.add(x, roundl((5 + 0.3L * t - 2 * t * t) * 1e6L + noise.next(10000)) / 1e6L);
+    }
+    return p;
+}
+
+// Far from zero beside their spread the raw sums of x⁴ hold 10¹² and more and
+// the fit lives in their last digits (these cases came out with 0 to 6
+// correct digits from them). Each data set allows at least 14.5 digits: the
+// exact fits of the pairs and of the pairs moved by one ulp agree that far.
+TEST(LeastSquaresPrecision, AbscissasFarFromZeroKeepTheDigitsTheDataAllow) {
+    const struct {
+        const char* what;
+        long double x0, x1;
+        int n;
+    } cases[] = {
+        {"years 1990 to 2020", 1990, 2020, 31},
+        {"100.1 to 101.0", 100.1L, 101.0L, 10},
+        {"1000.01 to 1000.10", 1000.01L, 1000.10L, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Pairs p = narrowWindow(c.x0, c.x1, c.n);
+        long double exact[3];
+        exactQuadratic(p, exact);
+        long double a = 0, b = 0, q = 0, r = 0;
+        leastSquaresQuadratic(p.x, p.y, p.n, a, b, q, r);
+        EXPECT_TRUE(closeTo(a, exact[0], {1e-14L, 0}));
+        EXPECT_TRUE(closeTo(b, exact[1], {1e-14L, 0}));
+        EXPECT_TRUE(closeTo(q, exact[2], {1e-14L, 0}));
+        EXPECT_GT(r, 0.99L);
+
+        long double slope = 0, intercept = 0, exactSlope = 0, exactIntercept = 0;
+        exactLine(p, exactSlope, exactIntercept);
+        leastSquaresLine(p.x, p.y, p.n, slope, intercept, r);
+        EXPECT_TRUE(closeTo(slope, exactSlope, {1e-15L, 0}));
+        EXPECT_TRUE(closeTo(intercept, exactIntercept, {1e-15L, 0}));
+    }
+}
+
+// The raw sums stand, bit for bit, while n·κx·√κy <= 2^20 for the line
+// (κ = mean(v²) / variance); beyond it the fit is taken about the centre.
+// Both sides against the raw formulas and the exact line.
+TEST(LeastSquaresPrecision, RawSumsStandWhereTheirBoundHolds) {
+    // Ten abscissas c + 0..9: κx = 1 + c² / 8.25 and √κy is about 12, so
+    // c = 100 gives a bound near 150 000 and c = 400 one near 2.3 million.
+    for (const long double c : {100.0L, 400.0L}) {
+        SCOPED_TRACE(static_cast<double>(c));
+        Pairs p;
+        Noise noise;
+        for (int i = 0; i < 10; ++i) p.add(c + i, 3 + 0.1L * i + noise.next(50) / 1000.0L);
+        long double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (int i = 1; i <= p.n; ++i) {
+            sx += p.x[i]; sy += p.y[i]; sxx += p.x[i] * p.x[i]; sxy += p.x[i] * p.y[i];
+        }
+        const long double mx = sx / 10, my = sy / 10;
+        const long double rawSlope = (sxy / 10 - mx * my) / (sxx / 10 - mx * mx);
+        long double slope = 0, intercept = 0, r = 0, exactSlope = 0, exactIntercept = 0;
+        leastSquaresLine(p.x, p.y, p.n, slope, intercept, r);
+        exactLine(p, exactSlope, exactIntercept);
+        if (c < 200) {
+            EXPECT_EQ(slope, rawSlope);
+            EXPECT_EQ(intercept, my - rawSlope * mx);
+        } else {
+            EXPECT_NE(slope, rawSlope) << "fixture no longer reaches the centred fit";
+            EXPECT_TRUE(closeTo(slope, exactSlope, roundings(64)));
+        }
+    }
+}
 
 TEST(LeastSquaresPrecision, NearPerfectLineAgreesWithExactSolution) {
     // 36 readings on a near-perfect line, entered with one decimal as a user would type them.

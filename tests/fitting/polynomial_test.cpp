@@ -175,3 +175,37 @@ TEST(PolynomialHelpers, ValueBoundsHoldTheComputedValue) {
     wide[4] = HUGE_VALL;
     EXPECT_FALSE(polynomialValueBounds(2, wide, 20, lo, hi));
 }
+
+namespace {
+
+// Ten pairs at x = 100.1 .. 101.0: the power form's terms reach 10^30 while
+// the values stay near 5, so evaluated from its coefficients the curve
+// misses its own pairs by up to 10^6. The Newton form about the nodes gives
+// them back to rounding, and the power form still stands where it is sound.
+TEST(PolynomialValue, NewtonFormKeepsTheCurveOnItsPairsFarFromZero) {
+    Pairs p;
+    const long double y[] = {4.51, 4.82, 4.97, 5.04, 5.07, 5.06, 4.99, 4.88, 4.71, 4.5};
+    for (int i = 0; i < 10; ++i) p.add(roundl((100.1L + 0.1L * i) * 10) / 10, y[i]);
+    Fit f;
+    NewtonForm newton;
+    newtonPolynomial(p.x, p.y, p.n, f.coef, f.count, &newton);
+    ASSERT_GE(f.count, 9);
+    long double powerMiss = 0;
+    for (int i = 1; i <= p.n; ++i) {
+        powerMiss = fmaxl(powerMiss, fabsl(polynomialValue(p.x[i], f.coef, f.count) - p.y[i]));
+        EXPECT_NEAR(static_cast<double>(polynomialValue(p.x[i], f.coef, f.count, &newton)),
+                    static_cast<double>(p.y[i]), 1e-12)
+            << "pair " << i;
+    }
+    EXPECT_GT(powerMiss, 1e-3L) << "fixture no longer shows the power form's loss";
+
+    // Near zero the power form loses nothing and its value stands bit for bit.
+    Pairs q = pairsOf({{1, 3}, {2, 9}, {3, 19}, {4, 33}});
+    Fit g;
+    NewtonForm gn;
+    newtonPolynomial(q.x, q.y, q.n, g.coef, g.count, &gn);
+    for (long double x : {0.5L, 1.5L, 2.25L, 7.0L})
+        EXPECT_EQ(polynomialValue(x, g.coef, g.count, &gn), polynomialValue(x, g.coef, g.count));
+}
+
+}  // namespace

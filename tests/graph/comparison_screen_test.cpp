@@ -114,29 +114,42 @@ TEST(DataComparison, EscOrCtrlCWhileThePairsScrollEndsTheReport) {
 
 TEST(DataComparison, ValuesThatCannotBeComputed) {
     // Model 2 takes ln x: the pair at x = -1 has no fitted value, the NaN
-    // pair none either; the errors cover the three others.
+    // pair none either. The maximum covers the three others; the standard
+    // error divides by n - 2 over every pair, so it is NAN, as the report
+    // shows it, not a figure over three pairs.
     FitPairs p = pairsOf({{1, 2}, {-1, 3}, {2, 8}, {4, 32}, {NAN, 1}});
     GraphView v = lineView(2, 2);
     FitErrors e = fitErrors(p.x, p.y, p.n, fittedModelOf('2', v));
     EXPECT_EQ(e.counted, 3);
     long double s = -1;
     ASSERT_TRUE(standardError(e, s));
-    EXPECT_LT(s, 1e-15L);
+    EXPECT_TRUE(std::isnan(s));
     EXPECT_TRUE(std::isfinite(maximumError(e)));
 
     Report r = report(p, '2', v);
     EXPECT_EQ(screenLine(r.screen, 4).substr(0, 61), "      -1.000000000000000000     3.000000000000000000     NAN ");
     EXPECT_EQ(screenLine(r.screen, 7).substr(0, 43), "      NAN     1.000000000000000000     NAN ");
-    EXPECT_EQ(textAt(r.screen, 1, 8, 43), "     STANDARD ERROR  : " + data(s));
+    EXPECT_EQ(textAt(r.screen, 1, 8, 26), "     STANDARD ERROR  : NAN");
     EXPECT_EQ(textAt(r.screen, 1, 9, 43), "     MAXIMUM ERROR   : " + data(maximumError(e)));
 
-    // Nothing computable: no standard error, and the maximum shows the
-    // number format's text instead of a made-up 0.
+    // Five pairs on a line, one with a NaN Y: the line's report over all five.
+    FitPairs line = pairsOf({{1, 3}, {2, 5}, {3, NAN}, {4, 9}, {5, 11}});
+    GraphView lv = lineView(1, 2);
+    ASSERT_TRUE(standardError(fitErrors(line.x, line.y, line.n, fittedModelOf('1', lv)), s));
+    EXPECT_TRUE(std::isnan(s));
+
+    // Nothing computable: the maximum shows the number format's text
+    // instead of a made-up 0, and so does the standard error.
     FitPairs bad = pairsOf({{-1, 1}, {-2, 2}, {-3, 3}});
     e = fitErrors(bad.x, bad.y, bad.n, fittedModelOf('2', v));
-    EXPECT_FALSE(standardError(e, s));
+    EXPECT_TRUE(standardError(e, s));
+    EXPECT_TRUE(std::isnan(s));
     EXPECT_TRUE(std::isnan(maximumError(e)));
     r = report(bad, '2', v);
-    EXPECT_EQ(textAt(r.screen, 1, 6, 32), "     STANDARD ERROR  : -------- ");
+    EXPECT_EQ(textAt(r.screen, 1, 6, 26), "     STANDARD ERROR  : NAN");
     EXPECT_EQ(textAt(r.screen, 1, 7, 26), "     MAXIMUM ERROR   : NAN");
+
+    // Two pairs leave no degrees of freedom: the report's dashes.
+    FitPairs two = pairsOf({{1, 2}, {2, 8}});
+    EXPECT_FALSE(standardError(fitErrors(two.x, two.y, two.n, fittedModelOf('2', v)), s));
 }

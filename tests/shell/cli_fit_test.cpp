@@ -26,6 +26,10 @@ std::map<std::string, std::string> jsonFields(const std::string& json) {
         p = end + 1;
         if (json.compare(p, 2, ": ") != 0) continue;
         p += 2;
+        if (name == "reasons") {   // texts, not figures: kept out of the map
+            p = json.find('}', p);
+            continue;
+        }
         if (json[p] == '{') continue;
         size_t stop = json[p] == '"' ? json.find('"', p + 1) + 1 : json.find_first_of(",}", p);
         fields[name] = json.substr(p, stop - p);
@@ -150,13 +154,19 @@ TEST_F(CliFitAgainstScreens, RankListsTheRankingScreensLines) {
     for (int i = 0; i < 2; ++i) {
         CliResult r = runCli(commands[i]);
         ASSERT_EQ(r.code, 0) << r.err;
-        std::string screen;
+        // The screen's lines, each after its model's key.
+        std::string screen, withoutKeys;
         for (int row = 6; row <= 25; ++row) {
             std::string line = screenLine(*rankings[i], row).substr(22);
             line.erase(line.find_last_not_of(' ') + 1);
             if (!line.empty()) screen += line + "\n";
         }
-        EXPECT_EQ(r.out, screen);
+        for (size_t p = 0; p < r.out.size();) {
+            const size_t end = r.out.find('\n', p);
+            withoutKeys += r.out.substr(p + 2, end - p - 1);
+            p = end + 1;
+        }
+        EXPECT_EQ(withoutKeys, screen);
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 15);
     }
     CliResult json = runCli({"rank", "T.DAT", "--by=se", "--json"});
@@ -338,7 +348,7 @@ TEST_F(CliStats, RankInTheDataUnitsOrdersTheModelsAsTheirFiguresSay) {
             }
             const std::string name = member(json.out, "name", at);
             char line[128];
-            std::snprintf(line, sizeof line, "%-26s%s\n", name.substr(1, name.size() - 2).c_str(),
+            std::snprintf(line, sizeof line, "%s %-26s%s\n", key.c_str(), name.substr(1, name.size() - 2).c_str(),
                           score == "null" ? " undefined" : formatReal(number(score), 26, -1).c_str());
             lines += line;
         }
