@@ -399,7 +399,7 @@ Refinement refineFit(char key, const long double X[], const long double Y[], int
     const FitErrors errors = fitErrors(X, Y, n, refined);
     if (errors.counted != n) return out;
     out.model = refined;
-    out.data = dataUnitFigures(errors, pr.p, Y, n);
+    out.data = dataUnitFigures(errors, pr.p, Y, n, n > pr.p && exactResiduals(refined, X, Y, n, errors));
     uncertainties(pr, at, out);
     return out;
 }

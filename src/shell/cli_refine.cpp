@@ -2,6 +2,7 @@
 #include "shell/program_state.h"
 #include "fitting/best_fit_ranking.h"
 #include "fitting/catalogue.h"
+#include "fitting/fit_refusal.h"
 #include "fitting/refinement.h"
 #include "graph/model_dispatch.h"
 #include "numbers/numbers.h"
@@ -133,13 +134,18 @@ int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStr
     struct NotRefined {
         char key;
         const char* name;
-        const char* reason;
+        std::string reason;
     } notRefined[MaxDataUnitEntries];
     int failures = 0;
     const int n = Program.dataSet.count;
     for (const ModelDef& m : ModelCatalogue) {
-        if (!meetsRequirement(m, Program.dataSet.x, Program.dataSet.y, n)) continue;
         const char* name = m.rankingName ? m.rankingName : m.graphTitle;
+        // Every model is named: one the data do not suit, with the reason.
+        if (!meetsRequirement(m, Program.dataSet.x, Program.dataSet.y, n)) {
+            std::string why = fitRefusal(m.key, Program.dataSet);
+            notRefined[failures++] = {m.key, name, why.empty() ? "the data do not suit the model" : why};
+            continue;
+        }
         const Refinement r = refineFit(m.key, Program.dataSet.x, Program.dataSet.y, n);
         if (failed(r)) {
             notRefined[failures++] = {m.key, name, reasonOf(r)};
@@ -151,8 +157,9 @@ int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStr
         e.figures = r.data;
     }
     sortDataUnitRanking(ranking, criterion);
-    if (ranking.count == 0 && failures == 0)
-        return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
+    // As the plain ranking does, nothing to rank is no result.
+    if (ranking.count == 0)
+        return cliError(io, CliBadData, "%s: no model can be refined on these data", file.c_str());
     if (json) {
         std::string text = "{\"file\": " + jsonString(file) + ", \"by\": " + jsonString(byAicc ? "aicc" : "r2") +
                            ", \"refined\": true, \"ranking\": [";
@@ -170,11 +177,15 @@ int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStr
                     jsonString(notRefined[i].reason) + "}";
         std::fprintf(io.out, "%s]}\n", text.c_str());
     } else {
-        for (int i = 0; i < ranking.count; ++i)
-            std::fprintf(io.out, "%-26s%s\n", ranking.entries[i].name,
-                         figureText(criterionFigure(ranking.entries[i].figures, criterion)).c_str());
+        for (int i = 0; i < ranking.count; ++i) {
+            const DataUnitEntry& e = ranking.entries[i];
+            const Figure f = criterionFigure(e.figures, criterion);
+            std::string score = e.figures.exactFit && !f.defined ? " exact fit" : figureText(f);
+            if (e.figures.exactFit && f.defined) score += "  exact fit";
+            std::fprintf(io.out, "%c %-26s%s\n", e.key, e.name, score.c_str());
+        }
         for (int i = 0; i < failures; ++i)
-            std::fprintf(io.out, "%-26s not refined: %s\n", notRefined[i].name, notRefined[i].reason);
+            std::fprintf(io.out, "%c %-26s not refined: %s\n", notRefined[i].key, notRefined[i].name, notRefined[i].reason.c_str());
     }
     return CliOk;
 }

@@ -22,11 +22,11 @@ TEST(ModelDispatch, RedrawsKeepTheFirstFramesValuesWhenTheKernelWritesNothing) {
         long double minX, maxAbsX, maxAbsY;
         measureData(X, Y, n, minX, maxAbsX, maxAbsY);
         initGraphView(2, minX, maxAbsX, maxAbsY, v);
-        recorded([&] { drawGraphFrame(X, Y, n, key, 10, v); });
+        recorded([&] { drawGraphFrame({X, Y, static_cast<int16_t>(n), key, 10}, v); });
         const long double a = v.coefA, b = v.coefB;
         EXPECT_TRUE(closeTo(a, 1, roundings(4)));   // e^0: the variables open at 0
         for (int frame = 2; frame <= 5; ++frame) {
-            recorded([&] { drawGraphFrame(X, Y, n, key, 10, v); });
+            recorded([&] { drawGraphFrame({X, Y, static_cast<int16_t>(n), key, 10}, v); });
             EXPECT_EQ(v.coefA, a) << "frame " << frame;
             EXPECT_EQ(v.coefB, b) << "frame " << frame;
         }
@@ -42,9 +42,9 @@ TEST(ModelDispatch, RedrawsOfAnOrdinaryFitAreTheSame) {
     long double minX, maxAbsX, maxAbsY;
     measureData(X, Y, n, minX, maxAbsX, maxAbsY);
     initGraphView(2, minX, maxAbsX, maxAbsY, v);
-    recorded([&] { drawGraphFrame(X, Y, n, '3', 10, v); });
+    recorded([&] { drawGraphFrame({X, Y, static_cast<int16_t>(n), '3', 10}, v); });
     const long double a = v.coefA, b = v.coefB, r = v.correlation;
-    recorded([&] { drawGraphFrame(X, Y, n, '3', 10, v); });
+    recorded([&] { drawGraphFrame({X, Y, static_cast<int16_t>(n), '3', 10}, v); });
     EXPECT_EQ(v.coefA, a);
     EXPECT_EQ(v.coefB, b);
     EXPECT_EQ(v.correlation, r);

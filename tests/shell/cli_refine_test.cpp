@@ -91,15 +91,15 @@ TEST_F(CliRefine, RankListsTheFailuresAfterTheRanked) {
     ASSERT_EQ(r.code, 0) << r.err;
     // The exponential and its twin A·B^x reach the same minimum (which comes
     // first is up to the last bits) ahead of the rest.
-    const size_t exponential = r.out.find("Exponential Fit            7.30277562");
-    const size_t twin = r.out.find("Modified Power Fit         7.30277562");
-    EXPECT_TRUE((exponential == 0 && twin == 53) || (twin == 0 && exponential == 53)) << r.out;
+    const size_t exponential = r.out.find("3 Exponential Fit            1.35368272");
+    const size_t twin = r.out.find("B Modified Power Fit         1.35368272");
+    EXPECT_TRUE((exponential == 0 && twin == 55) || (twin == 0 && exponential == 55)) << r.out;
     EXPECT_LT(twin, r.out.find("Super Geometric Fit"));
     const size_t firstFailure = r.out.find("not refined");
     EXPECT_GT(firstFailure, r.out.find("Reciprocal Hyperbolic Fit"));
-    EXPECT_NE(r.out.find("Polynomial Fit             not refined: the polynomial", firstFailure - 30),
+    EXPECT_NE(r.out.find("6 Polynomial Fit             not refined: the polynomial", firstFailure - 30),
               std::string::npos);
-    EXPECT_NE(r.out.find("Reciprocal Linear Fit      not refined: "), std::string::npos);
+    EXPECT_NE(r.out.find("G Reciprocal Linear Fit      not refined: "), std::string::npos);
     const CliResult json = runCli({"rank", "T.DAT", "--refine", "--json"});
     EXPECT_NE(json.out.find("\"by\": \"r2\""), std::string::npos);
     EXPECT_NE(json.out.find("\"notRefined\": [{\"model\": \"6\""), std::string::npos) << json.out;
