@@ -203,9 +203,10 @@ const long double* prepare(Transform t, const long double data[], int N, long do
 }  // namespace
 
 void fitKernel(const ModelDef& m, const long double xp[], const long double yp[], int N,
-               long double& A, long double& B, long double& C, long double& r) {
+               long double& A, long double& B, long double& C, long double& r, CentredQuadratic* centred) {
+    if (centred) *centred = CentredQuadratic{};
     if (m.kernel == Quadratic)
-        leastSquaresQuadratic(xp, yp, N, A, B, C, r);
+        leastSquaresQuadratic(xp, yp, N, A, B, C, r, centred);
     else if (m.binding == SlopeToA)
         leastSquaresLine(xp, yp, N, A, B, r);
     else
@@ -220,14 +221,15 @@ void backTransform(const ModelDef& m, long double& A, long double& B) {
 
 namespace {
 void fitPrepared(const ModelDef& m, const long double xp[], const long double yp[], int N,
-                 long double& A, long double& B, long double& C, long double& r) {
-    fitKernel(m, xp, yp, N, A, B, C, r);
+                 long double& A, long double& B, long double& C, long double& r, CentredQuadratic* centred) {
+    fitKernel(m, xp, yp, N, A, B, C, r, centred);
     backTransform(m, A, B);
 }
 }  // namespace
 
 void fitModel(char key, const long double X[], const long double Y[], int N,
-              long double& A, long double& B, long double& C, long double& r) {
+              long double& A, long double& B, long double& C, long double& r, CentredQuadratic* centred) {
+    if (centred) *centred = CentredQuadratic{};
     const ModelDef* m = findModel(key);
     if (!m || m->kernel == Polynomial) return;
     if (N > MaxScratch) N = MaxScratch;   // the data set never holds more
@@ -236,7 +238,7 @@ void fitModel(char key, const long double X[], const long double Y[], int N,
     long double ys[MaxScratch + 1];
     const long double* xp = prepare(m->xPrime, X, N, xs);
     const long double* yp = prepare(m->yPrime, Y, N, ys);
-    fitPrepared(*m, xp, yp, N, A, B, C, r);
+    fitPrepared(*m, xp, yp, N, A, B, C, r, centred);
 }
 
 void preparePairs(PreparedPairs& pairs, const long double X[], const long double Y[], int N) {
@@ -265,10 +267,13 @@ const long double* preparedSide(PreparedPairs& p, int side, Transform t) {
     return out;
 }
 
-void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r) {
+void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r,
+              CentredQuadratic* centred) {
+    if (centred) *centred = CentredQuadratic{};
     const ModelDef* m = findModel(key);
     if (!m || m->kernel == Polynomial) return;
-    fitPrepared(*m, preparedSide(pairs, 0, m->xPrime), preparedSide(pairs, 1, m->yPrime), pairs.n, A, B, C, r);
+    fitPrepared(*m, preparedSide(pairs, 0, m->xPrime), preparedSide(pairs, 1, m->yPrime), pairs.n, A, B, C, r,
+                centred);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The curve models, keyed by their curve-fit menu key, and the two curve
 // families every model but the polynomial is drawn as.
 #include <cstdint>
+#include "fitting/kernels.h"
 
 constexpr int ModelCount = 16;
 
@@ -144,8 +145,11 @@ struct CurveSlots {
 
 // key: any catalogue key but '6'. A, B, C, r are in-out: the kernel writes
 // straight into them and the back-transform rewrites them in place.
+// centred, where given, receives the quadratic kernel's centred form (see
+// CentredQuadratic); it is left unformed for every other kernel.
 void fitModel(char key, const long double X[], const long double Y[], int N,
-              long double& A, long double& B, long double& C, long double& r);
+              long double& A, long double& B, long double& C, long double& r,
+              CentredQuadratic* centred = nullptr);
 
 // The transformed arrays of one data set, each built once on first use, so
 // that fitting many models to the same pairs repeats no logarithm.
@@ -159,7 +163,8 @@ void preparePairs(PreparedPairs& pairs, const long double X[], const long double
 // The same fit as above, on prepared pairs; the results are identical.
 // One side (0 for X, 1 for Y) transformed, built on first use.
 const long double* preparedSide(PreparedPairs& pairs, int side, Transform t);
-void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r);
+void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r,
+              CentredQuadratic* centred = nullptr);
 
 // True when the value calculation gives no value at x: outside the model's
 // domain or on one of its poles.
@@ -168,7 +173,8 @@ bool valueRefused(const ModelDef& model, long double A, long double B, long doub
 // fitModel's two steps: the kernel on transformed arrays with its outputs
 // bound to A, B, C and r by the recipe, then the back-transform in place.
 void fitKernel(const ModelDef& model, const long double xp[], const long double yp[], int N,
-               long double& A, long double& B, long double& C, long double& r);
+               long double& A, long double& B, long double& C, long double& r,
+               CentredQuadratic* centred = nullptr);
 void backTransform(const ModelDef& model, long double& A, long double& B);
 
 CurveSlots modelSlots(char key, long double A, long double B, long double C);

@@ -18,6 +18,11 @@ long double fittedValue(const FittedModel& m, long double x) {
         }
         return stablerValue(y, s, x, &m.newton);
     }
+    // The quadratic models' formulas are this power form (and its reciprocal).
+    if (def->kernel == Kernel::Quadratic && m.centred.formed && def->xPrime == Transform::Same) {
+        if (def->yPrime == Transform::Same) return quadraticValue(m.a, m.b, m.c, &m.centred, x);
+        if (def->yPrime == Transform::Reciprocal) return 1 / quadraticValue(m.a, m.b, m.c, &m.centred, x);
+    }
     return def->fitted(m.a, m.b, m.c, x);
 }
 

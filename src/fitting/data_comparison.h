@@ -1,6 +1,7 @@
 #pragma once
 // A fit's values and its errors against the pairs: pure functions shared by
 // the comparison report, the value calculation and the command line.
+#include "fitting/kernels.h"
 #include "fitting/polynomial.h"
 
 // A fitted model as the graph stores it.
@@ -10,10 +11,14 @@ struct FittedModel {
     long double poly[MaxPolyCoefficients + 1] = {};   // 1..20
     int polyCount = 0;
     NewtonForm newton;                                 // the polynomial's, where formed
+    CentredQuadratic centred;                          // the quadratic kernel's, where formed
 };
 
 // The fitted value Y' at x by the model's own formula; NaN or an infinity
 // where it cannot be computed, and NaN for a key outside the catalogue.
+// The quadratic models' power form (and the polynomial's) gives way to the
+// centred (Newton) form where its terms cancel beyond PowerFormCancellation,
+// so the value keeps the digits the fit has at the data's own abscissas.
 long double fittedValue(const FittedModel& model, long double x);
 
 // Running error sums over the pairs. A pair whose error is not a finite

@@ -92,7 +92,7 @@ std::string fitRefusal(char key, const PairSet& data) {
     } else {
         // A kernel that writes nothing leaves the NaNs.
         m.a = m.b = m.c = unset;
-        fitModel(key, data.x, data.y, data.count, m.a, m.b, m.c, r);
+        fitModel(key, data.x, data.y, data.count, m.a, m.b, m.c, r, &m.centred);
     }
     return fittedRefusal(key, data, m, r, fitErrors(data.x, data.y, data.count, m));
 }

@@ -58,7 +58,7 @@ KernelErrors lineErrors(const long double x[], const long double y[], int n, lon
 }
 
 KernelErrors quadraticErrors(const long double x[], const long double y[], int n, long double a,
-                             long double b, long double c) {
+                             long double b, long double c, const CentredQuadratic* centred) {
     KernelErrors k;
     if (n <= 3) return k;
     long double sx = 0;
@@ -71,7 +71,7 @@ KernelErrors quadraticErrors(const long double x[], const long double y[], int n
         s2 += uu;
         s3 += uu * u;
         s4 += uu * uu;
-        const long double e = y[i] - (b * x[i] + a + x[i] * x[i] * c);
+        const long double e = y[i] - quadraticValue(a, b, c, centred, x[i]);
         ss += e * e;
     }
     // The inverse of the symmetric matrix (n s1 s2; s1 s2 s3; s2 s3 s4).
@@ -212,7 +212,7 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
     const long double unset = std::numeric_limits<long double>::quiet_NaN();
     long double kernelValue[3] = {unset, unset, unset};
     long double r = unset;
-    fitKernel(*def, xp, yp, n, kernelValue[0], kernelValue[1], kernelValue[2], r);
+    fitKernel(*def, xp, yp, n, kernelValue[0], kernelValue[1], kernelValue[2], r, &s.model.centred);
     if (std::isnan(kernelValue[0]) && std::isnan(r)) return s;
     s.fitted = true;
     s.model.a = kernelValue[0];
@@ -224,7 +224,7 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
     s.tQuantile = n > p ? figureOf(studentTQuantile(UpperPoint, n - p)) : Figure{};
     KernelErrors errors;
     if (def->kernel == Kernel::Quadratic) {
-        errors = quadraticErrors(xp, yp, n, kernelValue[0], kernelValue[1], kernelValue[2]);
+        errors = quadraticErrors(xp, yp, n, kernelValue[0], kernelValue[1], kernelValue[2], &s.model.centred);
         s.coefficientCount = 3;
     } else {
         // The line's own slope and intercept, wherever the recipe binds them.

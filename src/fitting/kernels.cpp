@@ -1,4 +1,5 @@
 #include "fitting/kernels.h"
+#include "fitting/polynomial.h"
 #include <cfloat>
 #include <cmath>
 
@@ -94,7 +95,7 @@ bool centredLine(const long double X[], const long double Y[], int N, long doubl
 // and the power form follows by expanding about m. False where fewer than
 // three distinct abscissas survive the centring.
 bool centredQuadratic(const long double X[], const long double Y[], int N, long double mx0, long double my0,
-                      long double& a, long double& b, long double& c, long double& r) {
+                      long double& a, long double& b, long double& c, long double& r, CentredQuadratic& form) {
     const long double n = N;
     const long double m = centre(X, N, mx0), my = centre(Y, N, my0);
     long double su = 0;
@@ -127,6 +128,7 @@ bool centredQuadratic(const long double X[], const long double Y[], int N, long 
     c = cu;
     b = bu - 2 * cu * m;
     a = (cu * m - bu) * m + au;
+    form = {m, au, bu, cu, true};
 
     // The residuals by the orthogonal terms, which the offset does not touch.
     long double ssres = 0;
@@ -190,8 +192,26 @@ void leastSquaresLine(const long double X[], const long double Y[], int N,
     r = fabsl(n * sxy - sx * sy) / sqrtl(den);
 }
 
+long double centredValue(const CentredQuadratic& q, long double x) {
+    const long double u = x - q.centre;
+    return (q.c * u + q.b) * u + q.a;
+}
+
+long double quadraticValue(long double a, long double b, long double c, const CentredQuadratic* centred,
+                           long double x) {
+    const long double bx = b * x, cxx = (x * x) * c;
+    const long double q = (bx + a) + cxx;
+    if (!centred || !centred->formed || !std::isfinite(q)) return q;
+    const long double s = fabsl(a) + fabsl(bx) + fabsl(cxx);
+    if (!(s > PowerFormCancellation * fabsl(q))) return q;
+    const long double w = centredValue(*centred, x);
+    return std::isfinite(w) ? w : q;
+}
+
 void leastSquaresQuadratic(const long double X[], const long double Y[], int N,
-                           long double& a, long double& b, long double& c, long double& r) {
+                           long double& a, long double& b, long double& c, long double& r,
+                           CentredQuadratic* centred) {
+    if (centred) *centred = CentredQuadratic{};
     long double s1 = 0, s2 = 0, s3 = 0, s4 = 0, sy = 0, sxy = 0, syy = 0, sx2y = 0;
     for (int i = 1; i <= N; ++i) {
         const long double x = X[i], y = Y[i];
@@ -220,7 +240,9 @@ void leastSquaresQuadratic(const long double X[], const long double Y[], int N,
     if (finiteSums &&
         (det == 0 || !rawSumsAccurate(n, amplification(X, N, s2, s1 / n), amplification(Y, N, syy, sy / n), 2))) {
         long double ca, cb, cc, q;
-        if (!centredQuadratic(X, Y, N, s1 / n, sy / n, ca, cb, cc, q)) return;
+        CentredQuadratic form;
+        if (!centredQuadratic(X, Y, N, s1 / n, sy / n, ca, cb, cc, q, form)) return;
+        if (centred) *centred = form;
         a = ca;
         b = cb;
         c = cc;

@@ -9,5 +9,26 @@
 // zero or negative (all ordinates equal) and 0 when 1 - SSres/SStot is negative.
 void leastSquaresLine(const long double X[], const long double Y[], int N,
                       long double& slope, long double& intercept, long double& r);
+
+// The parabola about the centre of the abscissas, y = a + b·u + c·u² with
+// u = x - centre, as the quadratic kernel solves it where the raw sums lose
+// digits. Far from zero the power form's terms cancel at the data's own
+// abscissas; this form keeps those digits.
+struct CentredQuadratic {
+    long double centre = 0, a = 0, b = 0, c = 0;
+    bool formed = false;   // false: the raw sums were accurate, or no fit
+};
+// centred, where given, is cleared and then formed where the fit about the
+// centre was taken.
 void leastSquaresQuadratic(const long double X[], const long double Y[], int N,
-                           long double& a, long double& b, long double& c, long double& r);
+                           long double& a, long double& b, long double& c, long double& r,
+                           CentredQuadratic* centred = nullptr);
+// The value of the centred form at x.
+long double centredValue(const CentredQuadratic& q, long double x);
+// a + b·x + c·x², as (b·x + a) + (x·x)·c; where the centred form was formed
+// and the power form's terms' magnitudes sum to more than
+// PowerFormCancellation times its value, the centred form's value instead,
+// when that is finite. The power form's rounding is a few ulps of its
+// terms' magnitudes, so the value it keeps holds 52 bits or more.
+long double quadraticValue(long double a, long double b, long double c, const CentredQuadratic* centred,
+                           long double x);

@@ -33,7 +33,7 @@ long double newtonValue(const NewtonForm& f, long double x) {
 
 long double stablerValue(long double v, long double s, long double x, const NewtonForm* newton) {
     if (!newton || newton->count < 1 || !std::isfinite(v) || !std::isfinite(s)) return v;
-    if (!(s > 0x1p10L * fabsl(v))) return v;
+    if (!(s > PowerFormCancellation * fabsl(v))) return v;
     const long double w = newtonValue(*newton, x);
     return std::isfinite(w) ? w : v;
 }

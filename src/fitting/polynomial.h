@@ -6,6 +6,11 @@
 
 constexpr int MaxPolyCoefficients = 20;
 
+// A power form whose terms' magnitudes sum to more than this many times its
+// value has lost that many bits to cancellation; beyond it a stabler form
+// is taken where one was formed.
+constexpr long double PowerFormCancellation = 0x1p10L;
+
 // The same polynomial in Newton's form about its nodes (the first abscissas):
 // p(x) = d1 + d2·(x - x1) + d3·(x - x1)(x - x2) + ... up to d[count].
 // Evaluated at the data's own abscissas it keeps the digits that the power

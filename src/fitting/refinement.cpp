@@ -371,11 +371,14 @@ Refinement refineFit(char key, const long double X[], const long double Y[], int
 
     const Real unset = std::numeric_limits<Real>::quiet_NaN();
     Real A = unset, B = unset, C = pr.p == 3 ? unset : 0, r = unset;
-    fitModel(key, X, Y, n, A, B, C, r);
+    CentredQuadratic centred;
+    fitModel(key, X, Y, n, A, B, C, r, &centred);
     start.c[0] = A;
     start.c[1] = B;
     start.c[2] = C;
     out.start = out.model = modelOf(key, start.c, pr.p);
+    // The kernel's own values at the pairs, while the start stands unmoved.
+    out.start.centred = out.model.centred = centred;
     if (distinctAbscissas(X, n, pr.p) < pr.p) {
         out.end = RefineEnd::TooFewAbscissas;
         return out;

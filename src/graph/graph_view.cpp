@@ -70,5 +70,6 @@ FittedModel fittedModelOf(char modelKey, const GraphView& view) {
     for (int k = 1; k <= MaxPolyCoefficients; ++k) m.poly[k] = view.polyCoefficients[k];
     m.polyCount = view.polyCoefficientCount;
     m.newton = view.polyNewton;
+    m.centred = view.quadraticCentred;
     return m;
 }

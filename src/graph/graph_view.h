@@ -28,6 +28,7 @@ struct GraphView {
     long double correlation = 0;
     long double polyCoefficients[MaxPolyCoefficients + 1] = {};   // 1..20
     NewtonForm polyNewton;                     // the same polynomial about its nodes
+    CentredQuadratic quadraticCentred;         // the quadratic models' fit about the centre, where formed
     // What A, B, C and r held when the graph opened: every redraw refits from
     // them, so a kernel that writes nothing (equal abscissas) leaves the
     // back-transform applied once, not once per frame.

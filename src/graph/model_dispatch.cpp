@@ -30,8 +30,9 @@ void fitCurrentModel(const long double X[], const long double Y[], GraphView& vi
             view.coefC = view.startC;
             view.correlation = view.startCorrelation;
         }
-        fitModel(key, X, Y, n, view.coefA, view.coefB, view.coefC, view.correlation);
+        fitModel(key, X, Y, n, view.coefA, view.coefB, view.coefC, view.correlation, &view.quadraticCentred);
         if (FixedFit.active && FixedFit.modelKey == key) {
+            view.quadraticCentred = CentredQuadratic{};   // other coefficients than the fit's
             view.coefA = FixedFit.a;
             view.coefB = FixedFit.b;
             view.coefC = FixedFit.c;

@@ -157,6 +157,51 @@ TEST(FitStatistics, PolynomialDegreeAndDegreesOfFreedom) {
     expectFigure(s.data.rootMeanSquareError, 0, 1e-15L, "RMSE");
 }
 
+// Ten pairs on x = 1000.01 .. 1000.10, y = 5 + 0.3t - 2t² plus noise of
+// about 0.01, t = (x - 1000.055) / 0.09, written with 6 decimals. The power
+// form's terms are 2.5e8 beside values near 5, so its value at a pair keeps
+// only about 9 digits; the figures built on the curve must keep the 13 the
+// data allow (the exact figures of these pairs and of the pairs moved by an
+// ulp agree that far). The exact figures of the 80-bit pairs, by rationals:
+//   from fractions import Fraction as F
+//   X, Y = the pairs below, each as the nearest 64-bit-significand value
+//   A, B, C = exact normal-equation solution on X and Y (model E: on the
+//             80-bit 1/Y), f(x) = A + B x + C x² (model E: 1/f)
+//   SSres = Σ (f(X) - Y)², maximum error = max |f(X) - Y|
+TEST(FitStatistics, QuadraticModelsKeepTheDataDigitsFarFromZero) {
+    const FitPairs p = pairsOf({{1000.01L, 4.343744L}, {1000.02L, 4.575892L}, {1000.03L, 4.762232L},
+                                {1000.04L, 4.900038L}, {1000.05L, 4.968472L}, {1000.06L, 5.007907L},
+                                {1000.07L, 4.986283L}, {1000.08L, 4.930451L}, {1000.09L, 4.817170L},
+                                {1000.10L, 4.646899L}});
+    const struct {
+        char key;
+        Real sumOfSquares, maximumError;
+    } cases[] = {
+        {'5', 1.971938017333402527281849e-4L, 8.298800000000225183955069e-3L},
+        {'E', 1.242654900279325994023378e-3L, 1.615456900490641493451751e-2L},
+    };
+    const Real allowed = 1e-11L;   // 2 digits short of the 13 the data allow
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const FitStatistics s = fitStatistics(c.key, p.x, p.y, p.n);
+        ASSERT_TRUE(s.fitted);
+        ASSERT_TRUE(s.model.centred.formed) << "fixture no longer reaches the fit about the centre";
+        expectFigure(s.data.sumOfSquares, c.sumOfSquares, allowed, "SSres");
+        expectFigure(s.data.rootMeanSquareError, sqrtl(c.sumOfSquares / 7), allowed, "RMSE");
+        const FitErrors e = fitErrors(p.x, p.y, p.n, s.model);
+        EXPECT_TRUE(closeTo(maximumError(e), c.maximumError, {allowed, 0}));
+        Real se = 0;
+        ASSERT_TRUE(standardError(e, se));
+        EXPECT_TRUE(closeTo(se, sqrtl(c.sumOfSquares / 8), {allowed, 0}));
+        // The same coefficients in power form lose digits here: the fixture
+        // shows the loss the centred form takes back.
+        FittedModel power = s.model;
+        power.centred = CentredQuadratic{};
+        const FitErrors pe = fitErrors(p.x, p.y, p.n, power);
+        EXPECT_FALSE(closeTo(pe.sumOfSquares, c.sumOfSquares, {1e-11L, 0})) << "power form no longer cancels";
+    }
+}
+
 TEST(FitStatistics, UndefinedWhereTheDataLeaveNoNumber) {
     // A reciprocal line whose curve has its pole on a data abscissa: 1/(A + Bx)
     // cannot be computed there, so no figure in the data's units exists.
