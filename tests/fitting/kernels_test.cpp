@@ -472,4 +472,35 @@ TEST(LeastSquaresPrecision, QuadraticOverMillionsAgreesWithExactSolution) {
     EXPECT_GT(r, 0.9999L);
 }
 
+// The centred form is formed only where the raw sums lose digits, and taken
+// over the power form only where the power form's terms cancel beyond
+// PowerFormCancellation; elsewhere the power form's value stands bit for bit.
+TEST(LeastSquaresPrecision, CentredFormOnlyWhereThePowerFormCancels) {
+    auto power = [](long double a, long double b, long double c, long double x) { return (b * x + a) + (x * x) * c; };
+    long double a = 0, b = 0, c = 0, r = 0;
+    CentredQuadratic form;
+
+    // Ordinary abscissas: the raw sums stand and no centred form is made.
+    const Pairs near = narrowWindow(1, 10, 10);
+    leastSquaresQuadratic(near.x, near.y, near.n, a, b, c, r, &form);
+    EXPECT_FALSE(form.formed);
+    for (int i = 1; i <= near.n; ++i) EXPECT_EQ(quadraticValue(a, b, c, &form, near.x[i]), power(a, b, c, near.x[i]));
+
+    const Pairs far = narrowWindow(1000.01L, 1000.10L, 10);
+    leastSquaresQuadratic(far.x, far.y, far.n, a, b, c, r, &form);
+    ASSERT_TRUE(form.formed);
+    // At x = 0 the value is A alone: nothing cancels, the power form stands.
+    EXPECT_EQ(quadraticValue(a, b, c, &form, 0), power(a, b, c, 0));
+    // At the pairs the terms are 5e7 times the value: the centred form
+    // serves, and agrees with the power form as far as that form keeps digits.
+    for (int i = 1; i <= far.n; ++i) {
+        const long double x = far.x[i], v = quadraticValue(a, b, c, &form, x);
+        EXPECT_EQ(v, centredValue(form, x));
+        const long double terms = fabsl(a) + fabsl(b * x) + fabsl(c * x * x);
+        EXPECT_TRUE(closeTo(v, power(a, b, c, x), ofSum({terms}, 8)));
+    }
+    // Without the form the power form is all there is.
+    EXPECT_EQ(quadraticValue(a, b, c, nullptr, far.x[1]), power(a, b, c, far.x[1]));
+}
+
 }  // namespace
