@@ -391,14 +391,23 @@ Refinement refineFit(char key, const long double X[], const long double Y[], int
         out.end = e == Evaluation::BadValue ? RefineEnd::NotEvaluable : RefineEnd::DerivativeOverflow;
         return out;
     }
+    // Where the kernel fitted about the centre, the start's own sum by the
+    // centred form, which keeps the digits the power form's terms cancel.
+    if (centred.formed) {
+        const FitErrors startErrors = fitErrors(X, Y, n, out.start);
+        if (startErrors.counted == n) out.startSumOfSquares = out.sumOfSquares = startErrors.sumOfSquares;
+    }
+    const Real startC[MaxP] = {start.c[0], start.c[1], start.c[2]};
     out.end = solve(pr, current, &points[1], cap, out.criterion, out.iterations);
     Point& at = *current;
-    out.sumOfSquares = at.ss;
+    const bool unmoved = at.c[0] == startC[0] && at.c[1] == startC[1] && at.c[2] == startC[2];
+    if (!unmoved) out.sumOfSquares = at.ss;
     if (out.end != RefineEnd::Converged) return out;
 
     // The figures of the data's units, by the same residual sums as --stats.
     // Every step taken lowered SSres, so the curve is never worse than the start.
-    const FittedModel refined = modelOf(key, at.c, pr.p);
+    FittedModel refined = modelOf(key, at.c, pr.p);
+    if (unmoved) refined.centred = centred;
     const FitErrors errors = fitErrors(X, Y, n, refined);
     if (errors.counted != n) return out;
     out.model = refined;

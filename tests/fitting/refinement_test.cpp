@@ -111,6 +111,18 @@ TEST(Refinement, ExactDataStopAtOnce) {
     EXPECT_TRUE(closeTo(r.model.b, 0.5L, Precision{1e-16L, 0}));
 }
 
+// The parabola's linearised fit is already the least squares in the data's
+// units: far from zero it stays where it is, and its figures keep the digits
+// of the fit about the centre (the power form would leave 9).
+TEST(Refinement, NarrowWindowParabolaKeepsTheDataDigits) {
+    const FitPairs p = narrowWindowPairs();
+    const Refinement r = refineFit('5', p.x, p.y, p.n);
+    ASSERT_EQ(r.end, RefineEnd::Converged);
+    EXPECT_TRUE(closeTo(r.startSumOfSquares, NarrowWindowSSres5, {1e-11L, 0}));
+    ASSERT_TRUE(r.data.sumOfSquares.defined);
+    EXPECT_TRUE(closeTo(r.data.sumOfSquares.value, NarrowWindowSSres5, {1e-11L, 0}));
+}
+
 TEST(Refinement, EndsWithoutAResult) {
     const FitPairs d = noisyDecay();
     // Stopped at its cap before the criterion: no coefficients but the start.
