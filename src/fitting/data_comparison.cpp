@@ -4,7 +4,9 @@
 #include <limits>
 #include "numbers/safeguards.h"
 
-long double fittedValue(const FittedModel& m, long double x) {
+namespace {
+// The model's own formula (the polynomial's power form, or its Newton form).
+long double formulaValue(const FittedModel& m, long double x) {
     const ModelDef* def = findModel(m.modelKey);
     if (!def) return std::numeric_limits<long double>::quiet_NaN();
     if (def->kernel == Kernel::Polynomial) {
@@ -18,12 +20,25 @@ long double fittedValue(const FittedModel& m, long double x) {
         }
         return stablerValue(y, s, x, &m.newton);
     }
+    return def->fitted(m.a, m.b, m.c, x);
+}
+
+// A quadratic model with its centred form. Kept apart from the formula so
+// that the usual case's code stays as lean as it was (x87 arguments are
+// costly to shuffle).
+[[gnu::noinline]] long double centredModelValue(const FittedModel& m, long double x) {
+    const ModelDef* def = findModel(m.modelKey);
     // The quadratic models' formulas are this power form (and its reciprocal).
-    if (def->kernel == Kernel::Quadratic && m.centred.formed && def->xPrime == Transform::Same) {
+    if (def && def->kernel == Kernel::Quadratic && def->xPrime == Transform::Same) {
         if (def->yPrime == Transform::Same) return quadraticValue(m.a, m.b, m.c, &m.centred, x);
         if (def->yPrime == Transform::Reciprocal) return 1 / quadraticValue(m.a, m.b, m.c, &m.centred, x);
     }
-    return def->fitted(m.a, m.b, m.c, x);
+    return formulaValue(m, x);
+}
+}  // namespace
+
+long double fittedValue(const FittedModel& m, long double x) {
+    return m.centred.formed ? centredModelValue(m, x) : formulaValue(m, x);
 }
 
 void addPairError(FitErrors& errors, long double y, long double fitted) {
@@ -40,7 +55,11 @@ void addPairError(FitErrors& errors, long double y, long double fitted) {
 
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model) {
     FitErrors errors;
-    for (int i = 1; i <= n; ++i) addPairError(errors, Y[i], fittedValue(model, X[i]));
+    // The choice once, outside the loop over the pairs.
+    if (model.centred.formed)
+        for (int i = 1; i <= n; ++i) addPairError(errors, Y[i], centredModelValue(model, X[i]));
+    else
+        for (int i = 1; i <= n; ++i) addPairError(errors, Y[i], formulaValue(model, X[i]));
     return errors;
 }
 

@@ -71,8 +71,17 @@ KernelErrors quadraticErrors(const long double x[], const long double y[], int n
         s2 += uu;
         s3 += uu * u;
         s4 += uu * uu;
-        const long double e = y[i] - quadraticValue(a, b, c, centred, x[i]);
+        const long double e = y[i] - (b * x[i] + a + x[i] * x[i] * c);
         ss += e * e;
+    }
+    // Where the power form cancels at the pairs, their residuals again by the
+    // centred form: apart, so the usual case's loop stays as it was.
+    if (centred && centred->formed) {
+        ss = 0;
+        for (int i = 1; i <= n; ++i) {
+            const long double e = y[i] - quadraticValue(a, b, c, centred, x[i]);
+            ss += e * e;
+        }
     }
     // The inverse of the symmetric matrix (n s1 s2; s1 s2 s3; s2 s3 s4).
     const long double c00 = s2 * s4 - s3 * s3, c01 = s2 * s3 - s1 * s4, c02 = s1 * s3 - s2 * s2;

@@ -1,5 +1,4 @@
 #include "fitting/kernels.h"
-#include "fitting/polynomial.h"
 #include <cfloat>
 #include <cmath>
 
@@ -190,22 +189,6 @@ void leastSquaresLine(const long double X[], const long double Y[], int N,
         return;
     }
     r = fabsl(n * sxy - sx * sy) / sqrtl(den);
-}
-
-long double centredValue(const CentredQuadratic& q, long double x) {
-    const long double u = x - q.centre;
-    return (q.c * u + q.b) * u + q.a;
-}
-
-long double quadraticValue(long double a, long double b, long double c, const CentredQuadratic* centred,
-                           long double x) {
-    const long double bx = b * x, cxx = (x * x) * c;
-    const long double q = (bx + a) + cxx;
-    if (!centred || !centred->formed || !std::isfinite(q)) return q;
-    const long double s = fabsl(a) + fabsl(bx) + fabsl(cxx);
-    if (!(s > PowerFormCancellation * fabsl(q))) return q;
-    const long double w = centredValue(*centred, x);
-    return std::isfinite(w) ? w : q;
 }
 
 void leastSquaresQuadratic(const long double X[], const long double Y[], int N,

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include "fitting/polynomial.h"
 // Linear least-squares kernels on arrays numbered from 1 (slot 0 unused).
 // A degenerate case is signalled by leaving the outputs untouched.
 //
@@ -24,11 +26,23 @@ void leastSquaresQuadratic(const long double X[], const long double Y[], int N,
                            long double& a, long double& b, long double& c, long double& r,
                            CentredQuadratic* centred = nullptr);
 // The value of the centred form at x.
-long double centredValue(const CentredQuadratic& q, long double x);
+inline long double centredValue(const CentredQuadratic& q, long double x) {
+    const long double u = x - q.centre;
+    return (q.c * u + q.b) * u + q.a;
+}
 // a + b·x + c·x², as (b·x + a) + (x·x)·c; where the centred form was formed
 // and the power form's terms' magnitudes sum to more than
 // PowerFormCancellation times its value, the centred form's value instead,
 // when that is finite. The power form's rounding is a few ulps of its
 // terms' magnitudes, so the value it keeps holds 52 bits or more.
-long double quadraticValue(long double a, long double b, long double c, const CentredQuadratic* centred,
-                           long double x);
+// Inline: it serves every pair of every quadratic fit's error sums.
+inline long double quadraticValue(long double a, long double b, long double c, const CentredQuadratic* centred,
+                                  long double x) {
+    const long double bx = b * x, cxx = (x * x) * c;
+    const long double q = (bx + a) + cxx;
+    if (!centred || !centred->formed || !std::isfinite(q)) return q;
+    const long double s = fabsl(a) + fabsl(bx) + fabsl(cxx);
+    if (!(s > PowerFormCancellation * fabsl(q))) return q;
+    const long double w = centredValue(*centred, x);
+    return std::isfinite(w) ? w : q;
+}
