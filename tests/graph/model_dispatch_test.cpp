@@ -4,6 +4,7 @@
 
 #include "graph/graph_frame.h"
 #include "graph/graph_recording.h"
+#include "fitting/fit_pairs.h"
 #include "graph/graph_view.h"
 #include "precision.h"
 
@@ -48,6 +49,29 @@ TEST(ModelDispatch, RedrawsOfAnOrdinaryFitAreTheSame) {
     EXPECT_EQ(v.coefA, a);
     EXPECT_EQ(v.coefB, b);
     EXPECT_EQ(v.correlation, r);
+}
+
+// The comparison report and the value calculation read the graph's fit: far
+// from zero it carries the quadratic kernel's centred form with it, and a
+// fixed set of coefficients (the refined ones) drops it, as it is no longer
+// the form of those coefficients.
+TEST(ModelDispatch, TheGraphsFitCarriesItsCentredForm) {
+    const FitPairs p = narrowWindowPairs();
+    long double minX, maxAbsX, maxAbsY;
+    measureData(p.x, p.y, p.n, minX, maxAbsX, maxAbsY);
+    GraphView v;
+    initGraphView(2, minX, maxAbsX, maxAbsY, v);
+    const int16_t n = static_cast<int16_t>(p.n);
+    recorded([&] { drawGraphFrame({p.x, p.y, n, '5', 10}, v); });
+    const FittedModel m = fittedModelOf('5', v);
+    ASSERT_TRUE(m.centred.formed);
+    const FitErrors e = fitErrors(p.x, p.y, p.n, m);
+    EXPECT_TRUE(closeTo(e.sumOfSquares, NarrowWindowSSres5, {1e-11L, 0}));
+
+    FixedFit = {true, '5', v.coefA, v.coefB, v.coefC, v.correlation, "R"};
+    recorded([&] { drawGraphFrame({p.x, p.y, n, '5', 10}, v); });
+    FixedFit = {};
+    EXPECT_FALSE(fittedModelOf('5', v).centred.formed);
 }
 
 }  // namespace
