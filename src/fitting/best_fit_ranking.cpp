@@ -63,6 +63,19 @@ long double residualSum(char key, long double A, long double B, long double C, c
     }
     return ss;
 }
+
+// The quadratic models' residuals by their centred form, where the kernel
+// formed one (the power form's terms cancel at the pairs there).
+long double centredResidualSum(char key, long double A, long double B, long double C, const CentredQuadratic& q,
+                               const long double x[], const long double y[], int n) {
+    long double ss = 0;
+    for (int i = 1; i <= n; ++i) {
+        const long double v = quadraticValue(A, B, C, &q, x[i]);
+        const long double e = (key == 'E' ? 1.0L / v : v) - y[i];
+        ss += e * e;
+    }
+    return ss;
+}
 }  // namespace
 
 void sortRanking(Ranking& r, bool byStandardError) {
@@ -101,14 +114,17 @@ void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
         // A kernel that meets its degenerate case writes nothing: A and r then
         // stay unset instead of carrying the previous model's values along.
         long double A = unset, B = unset, C = unset, r = unset;
-        fitModel(*key, pairs, A, B, C, r);
+        CentredQuadratic centred;
+        fitModel(*key, pairs, A, B, C, r, &centred);
         if (std::isnan(A) && std::isnan(r)) continue;
         RankingEntry& e = ranking.entries[ranking.count++];
         e.key = *key;
         e.name = def->rankingName ? def->rankingName : "";
         // The residuals only matter to the standard error.
         e.score = byStandardError
-                      ? sqrtl(residualSum(*key, A, B, C, data, lnX) / static_cast<long double>(n - 2))
+                      ? sqrtl((centred.formed ? centredResidualSum(*key, A, B, C, centred, data.x, data.y, n)
+                                              : residualSum(*key, A, B, C, data, lnX)) /
+                              static_cast<long double>(n - 2))
                       : r;
     }
     sortRanking(ranking, byStandardError);

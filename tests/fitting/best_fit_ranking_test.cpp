@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 #include "fitting/best_fit_ranking.h"
+#include "fitting/fit_pairs.h"
 #include "pair_file_fixture.h"
 #include "numbers/numbers.h"
+#include "precision.h"
 
 namespace {
 using Real = long double;
@@ -352,6 +354,22 @@ TEST(RankingInDataUnits, ModelsTakePartAsTheirDataAllow) {
         std::sort(keys.begin(), keys.end());
         EXPECT_EQ(keys, c.keys);
     }
+}
+
+// Far from zero the quadratic models' standard errors come from their
+// centred form: the data's 13 digits, not the power form's 9.
+TEST(BestFitRanking, NarrowWindowStandardErrorsKeepTheDataDigits) {
+    const FitPairs p = narrowWindowPairs();
+    PairSet d;
+    for (int i = 1; i <= p.n; ++i) d.x[i] = p.x[i], d.y[i] = p.y[i];
+    d.count = static_cast<int16_t>(p.n);
+    Ranking r;
+    rankModels(d, true, r);
+    ASSERT_GE(r.count, 2);
+    EXPECT_EQ(r.entries[0].key, '5');
+    EXPECT_TRUE(closeTo(r.entries[0].score, sqrtl(NarrowWindowSSres5 / 8), {1e-11L, 0}));
+    EXPECT_EQ(r.entries[1].key, 'E');
+    EXPECT_TRUE(closeTo(r.entries[1].score, sqrtl(NarrowWindowSSresE / 8), {1e-11L, 0}));
 }
 
 }  // namespace
