@@ -237,6 +237,9 @@ TEST_F(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
     size_t leave = t.output.find("\x1b[?1049l");
     ASSERT_NE(leave, std::string::npos);
     EXPECT_NE(t.output.find("BYE!!", leave), std::string::npos) << "closing screen not printed after leaving";
+    // Output processing is off: the line ends arrive as the screen wrote them.
+    EXPECT_NE(t.output.find("\r\n", leave), std::string::npos);
+    EXPECT_EQ(t.output.find("\r\r\n"), std::string::npos) << "line ends translated by the terminal";
 }
 
 // A terminal that answers kitty's keyboard question gets every key as a code,
@@ -388,6 +391,7 @@ TEST_F(TerminalDisplayPty, SignalsRestoreTheTerminal) {
         ASSERT_EQ(tcgetattr(t.master(), &raw), 0);
         EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG)) << sig;
         EXPECT_FALSE(raw.c_iflag & IXON) << sig;
+        EXPECT_FALSE(raw.c_oflag & OPOST) << sig;
         t.type("\x1b[?1;2c");
         kill(t.pid(), sig);
         ASSERT_TRUE(t.readUntil("\x1b[?1049l")) << sig;
@@ -399,6 +403,7 @@ TEST_F(TerminalDisplayPty, SignalsRestoreTheTerminal) {
         ASSERT_EQ(tcgetattr(t.master(), &after), 0);
         EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG)) << sig;
         EXPECT_TRUE(after.c_iflag & IXON) << sig;
+        EXPECT_TRUE(after.c_oflag & OPOST) << sig;
     }
 }
 // A terminal that goes away without a hangup signal (its reads fail) ends
