@@ -346,11 +346,18 @@ std::string encodeSixelPixels(const uint8_t* pixels, int width, int height) {
 }
 
 std::string encodeSixel(const Framebuffer& frame, int width, int height) {
+    return encodeSixelRows(frame, width, height, 0, height);
+}
+
+std::string encodeSixelRows(const Framebuffer& frame, int width, int height, int firstRow, int rowCount) {
     width = std::max(width, 1);
     height = std::max(height, 1);
+    firstRow = std::clamp(firstRow, 0, height - 1);
+    rowCount = std::clamp(rowCount, 1, height - firstRow);
     if (width < FrameWidth || height < FrameHeight) {
         const std::vector<uint8_t> scaled = scaleFrame(frame, width, height);
-        return encodeSixelPixels(scaled.data(), width, height);
+        return encodeSixelPixels(scaled.data() + static_cast<size_t>(firstRow) * static_cast<size_t>(width), width,
+                                 rowCount);
     }
     // Enlarged (or the same size): every output pixel repeats its nearest
     // frame pixel, so the frame's columns and rows stand for the output's.
@@ -358,9 +365,18 @@ std::string encodeSixel(const Framebuffer& frame, int width, int height) {
     int weight[FrameWidth] = {}, before[FrameWidth + 1] = {};
     for (const Span& c : cols) ++weight[c.nearest];
     for (int x = 0; x < FrameWidth; ++x) before[x + 1] = before[x] + weight[x];
-    std::vector<const uint8_t*> rows(rowSpans.size());
-    for (size_t y = 0; y < rows.size(); ++y) rows[y] = frame.pixels[rowSpans[y].nearest];
-    return encodeSixelBands({rows.data(), FrameWidth, weight, before}, width, height);
+    std::vector<const uint8_t*> rows(static_cast<size_t>(rowCount));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = frame.pixels[rowSpans[static_cast<size_t>(firstRow) + y].nearest];
+    return encodeSixelBands({rows.data(), FrameWidth, weight, before}, width, rowCount);
+}
+
+void changedImageRows(const bool* frameRowChanged, int height, std::vector<bool>& changed) {
+    height = std::max(height, 1);
+    changed.assign(static_cast<size_t>(height), false);
+    const std::vector<Span> rows = spans(FrameHeight, height);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (int r = rows[y].first; r <= rows[y].last && !changed[y]; ++r) changed[y] = frameRowChanged[r];
 }
 
 namespace {
