@@ -1,6 +1,8 @@
 // From one graph hotkey to the next frame on 250 pairs: the key handled,
 // the frame redrawn and shown, on the headless display. Keys that open a
-// text screen include that screen and the key that leaves it.
+// text screen include that screen and the key that leaves it. What is timed
+// is the frame: the display takes it as a terminal or window would, without
+// the copy of the framebuffer and its drawing list the test display keeps.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <string>
@@ -14,6 +16,17 @@ namespace {
 struct KeyRun {
     const char* name;
     const char* script;
+};
+
+// Keys from the script as the test display reads them; screens and frames
+// only counted, so that a cheap key is not timed as the copy of 300 KB.
+struct CountingDisplay : HeadlessDisplay {
+    void presentText(const TextScreen&) override { ++textsPresented; }
+    void presentGraphics(const Framebuffer& frame) override {
+        benchmark::DoNotOptimize(frame.pixels[0][0]);
+        ++framesPresented;
+    }
+    int textsPresented = 0;
 };
 
 const KeyRun Keys[] = {
@@ -34,7 +47,7 @@ const KeyRun Keys[] = {
 
 void GraphKeyToFrame(benchmark::State& state, const KeyRun* run) {
     static const BenchPairs pairs([](long double x, int i) { return 2 + 3 * x + 0.05L * sinl(i); });
-    HeadlessDisplay display;
+    CountingDisplay display;
     resetConsole();
     attachDisplay(&display);
     GraphView entry;

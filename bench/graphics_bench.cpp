@@ -77,7 +77,7 @@ void BM_EncodeSixel(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EncodeSixel)->ArgNames({"width", "frame"})
-    ->ArgsProduct({{480, 640, 960, 1280, 1600, 1920, 3840}, {0, 1}})->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{480, 512, 640, 960, 1000, 1280, 1600, 1920, 3840}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Argument: the frame (0 the entry view, 1 the densest grid).
 void BM_EncodeKitty(benchmark::State& state) {

@@ -2,7 +2,7 @@
 // probes as a sixel, a kitty, a plain or a silent terminal would. Prints, for
 // each kind and terminal pixel size, the time from the program's start to the
 // last byte of its title screen, and the time from a graph key written to the
-// last byte of the program's answer (median and slowest).
+// last byte of the program's answer (median, 95th percentile and slowest).
 //
 //   tq_pty_bench [KEY-ROUNDS [PATH-TO-TARQUENEL]]    (default: 4 rounds, the one built)
 // TQ_PTY_KIND=sixel (kitty, plain, silent) runs one kind; TQ_PTY_PER_KEY=1
@@ -140,13 +140,14 @@ bool writeDataFile(const std::string& path) {
 }
 
 struct Figures {
-    double median = 0, slowest = 0;
+    double median = 0, p95 = 0, slowest = 0;
 };
 Figures summarise(std::vector<double> ms) {
     Figures f;
     if (ms.empty()) return f;
     std::sort(ms.begin(), ms.end());
     f.median = ms[ms.size() / 2];
+    f.p95 = ms[std::min(ms.size() - 1, (ms.size() * 95 + 99) / 100 - 1)];
     f.slowest = ms.back();
     return f;
 }
@@ -175,8 +176,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("%-7s %-10s %12s %12s %12s %10s\n", "kind", "pixels", "start ms", "key median", "key slowest",
-                "keys");
+    std::printf("%-7s %-10s %12s %12s %12s %12s %10s\n", "kind", "pixels", "start ms", "key median", "key 95 %",
+                "key slowest", "keys");
     const char* only = std::getenv("TQ_PTY_KIND");        // one kind only, by name
     const bool perKey = std::getenv("TQ_PTY_PER_KEY") != nullptr;   // each key's figure on stderr
     for (const Kind& kind : Kinds) {
@@ -211,10 +212,11 @@ int main(int argc, char** argv) {
             char pixels[16];
             std::snprintf(pixels, sizeof pixels, "%dx%d", size.pixelWidth, size.pixelHeight);
             if (keys.empty())
-                std::printf("%-7s %-10s %12.1f %12s %12s %10s\n", kind.name, pixels, start.median, "-", "-", "-");
+                std::printf("%-7s %-10s %12.1f %12s %12s %12s %10s\n", kind.name, pixels, start.median, "-", "-", "-",
+                            "-");
             else
-                std::printf("%-7s %-10s %12.1f %12.2f %12.2f %10zu\n", kind.name, pixels, start.median, key.median,
-                            key.slowest, keys.size());
+                std::printf("%-7s %-10s %12.1f %12.2f %12.2f %12.2f %10zu\n", kind.name, pixels, start.median,
+                            key.median, key.p95, key.slowest, keys.size());
             std::fflush(stdout);
         }
     }

@@ -259,12 +259,12 @@ std::string encodeSixelBands(const SixelSource& s, int width, int height) {
 
 }  // namespace
 
-std::vector<uint8_t> scaleFrame(const Framebuffer& frame, int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+namespace {
+// Rows firstRow .. endRow - 1 of the frame scaled to width x height.
+std::vector<uint8_t> scaleFrameRows(const Framebuffer& frame, int width, int height, size_t firstRow, size_t endRow) {
     const std::vector<Span> cols = spans(FrameWidth, width), rows = spans(FrameHeight, height);
     const size_t w = static_cast<size_t>(width);
-    std::vector<uint8_t> out(w * static_cast<size_t>(height));
+    std::vector<uint8_t> out(w * (endRow - firstRow));
     const bool merging = width < FrameWidth || height < FrameHeight;
     auto atMostTwo = [](const std::vector<Span>& all) {
         return std::all_of(all.begin(), all.end(), [](const Span& s) { return s.last - s.first <= 1; });
@@ -274,11 +274,11 @@ std::vector<uint8_t> scaleFrame(const Framebuffer& frame, int width, int height)
         // frame's size): the first drawn pixel in reading order is the first
         // non-zero of four, the same pixels repeated where a block is
         // narrower or lower.
-        for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t y = firstRow; y < endRow; ++y) {
             const uint8_t* top = frame.pixels[rows[y].first];
             const uint8_t* bottom = frame.pixels[rows[y].last];
             const uint8_t* nearestRow = frame.pixels[rows[y].nearest];
-            uint8_t* p = out.data() + y * w;
+            uint8_t* p = out.data() + (y - firstRow) * w;
             // Without branches: drawn and background pixels mix too finely
             // for a guess to pay.
             auto orElse = [](uint8_t v, uint8_t next) {
@@ -295,10 +295,10 @@ std::vector<uint8_t> scaleFrame(const Framebuffer& frame, int width, int height)
         }
         return out;
     }
-    for (size_t y = 0; y < rows.size(); ++y) {
+    for (size_t y = firstRow; y < endRow; ++y) {
         const Span& r = rows[y];
-        uint8_t* p = out.data() + y * w;
-        if (y > 0 && !merging && r.nearest == rows[y - 1].nearest) {
+        uint8_t* p = out.data() + (y - firstRow) * w;
+        if (y > firstRow && !merging && r.nearest == rows[y - 1].nearest) {
             std::memcpy(p, p - w, w);   // an enlarged row repeats the one above
             continue;
         }
@@ -334,6 +334,14 @@ std::vector<uint8_t> scaleFrame(const Framebuffer& frame, int width, int height)
     return out;
 }
 
+}  // namespace
+
+std::vector<uint8_t> scaleFrame(const Framebuffer& frame, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    return scaleFrameRows(frame, width, height, 0, static_cast<size_t>(height));
+}
+
 std::string encodeSixelPixels(const uint8_t* pixels, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -346,11 +354,19 @@ std::string encodeSixelPixels(const uint8_t* pixels, int width, int height) {
 }
 
 std::string encodeSixel(const Framebuffer& frame, int width, int height) {
+    return encodeSixelRows(frame, width, height, 0, height);
+}
+
+std::string encodeSixelRows(const Framebuffer& frame, int width, int height, int firstRow, int rowCount) {
     width = std::max(width, 1);
     height = std::max(height, 1);
+    firstRow = std::clamp(firstRow, 0, height - 1);
+    rowCount = std::clamp(rowCount, 1, height - firstRow);
     if (width < FrameWidth || height < FrameHeight) {
-        const std::vector<uint8_t> scaled = scaleFrame(frame, width, height);
-        return encodeSixelPixels(scaled.data(), width, height);
+        // Only the rows sent are scaled.
+        const std::vector<uint8_t> scaled = scaleFrameRows(frame, width, height, static_cast<size_t>(firstRow),
+                                                           static_cast<size_t>(firstRow + rowCount));
+        return encodeSixelPixels(scaled.data(), width, rowCount);
     }
     // Enlarged (or the same size): every output pixel repeats its nearest
     // frame pixel, so the frame's columns and rows stand for the output's.
@@ -358,9 +374,18 @@ std::string encodeSixel(const Framebuffer& frame, int width, int height) {
     int weight[FrameWidth] = {}, before[FrameWidth + 1] = {};
     for (const Span& c : cols) ++weight[c.nearest];
     for (int x = 0; x < FrameWidth; ++x) before[x + 1] = before[x] + weight[x];
-    std::vector<const uint8_t*> rows(rowSpans.size());
-    for (size_t y = 0; y < rows.size(); ++y) rows[y] = frame.pixels[rowSpans[y].nearest];
-    return encodeSixelBands({rows.data(), FrameWidth, weight, before}, width, height);
+    std::vector<const uint8_t*> rows(static_cast<size_t>(rowCount));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = frame.pixels[rowSpans[static_cast<size_t>(firstRow) + y].nearest];
+    return encodeSixelBands({rows.data(), FrameWidth, weight, before}, width, rowCount);
+}
+
+void changedImageRows(const bool* frameRowChanged, int height, std::vector<bool>& changed) {
+    height = std::max(height, 1);
+    changed.assign(static_cast<size_t>(height), false);
+    const std::vector<Span> rows = spans(FrameHeight, height);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (int r = rows[y].first; r <= rows[y].last && !changed[y]; ++r) changed[y] = frameRowChanged[r];
 }
 
 namespace {

@@ -9,6 +9,12 @@
 // repeats pixels; shrinking keeps thin lines: a pixel merged with its
 // neighbour shows the drawn colour rather than the background.
 std::string encodeSixel(const Framebuffer& frame, int width, int height);
+// Image rows firstRow .. firstRow + rowCount - 1 of that image alone, as a
+// sixel of its own (to be placed where those rows stand).
+std::string encodeSixelRows(const Framebuffer& frame, int width, int height, int firstRow, int rowCount);
+// Which rows of an image `height` high the scaling above draws from frame
+// rows marked in frameRowChanged (FrameHeight entries).
+void changedImageRows(const bool* frameRowChanged, int height, std::vector<bool>& changed);
 // Sixel image of width x height colour numbers (0..15), row by row, as they are.
 std::string encodeSixelPixels(const uint8_t* pixels, int width, int height);
 // Kitty graphics protocol: the frame as image `id` (a 640 x 480 PNG in the

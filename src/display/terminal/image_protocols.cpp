@@ -11,13 +11,18 @@ void sixel(const Framebuffer& frame, const ImagePlacement& p, std::string& out) 
     out += encodeSixel(frame, p.pixelWidth, p.pixelHeight);
 }
 
+void sixelRows(const Framebuffer& frame, const ImagePlacement& p, int firstRow, int rowCount, std::string& out) {
+    out += esc::SixelAtCursor;
+    out += encodeSixelRows(frame, p.pixelWidth, p.pixelHeight, firstRow, rowCount);
+}
+
 void kitty(const Framebuffer& frame, const ImagePlacement& p, std::string& out) {
     out += encodeKitty(frame, KittyImageId, p.columns, p.rows);
 }
 
 constexpr ImageProtocol Protocols[] = {
-    {TerminalGraphics::Sixel, sixel, nullptr, true},
-    {TerminalGraphics::Kitty, kitty, esc::KittyDeleteAll, false},
+    {TerminalGraphics::Sixel, sixel, sixelRows, nullptr, true},
+    {TerminalGraphics::Kitty, kitty, nullptr, esc::KittyDeleteAll, false},
 };
 }  // namespace
 

@@ -9,6 +9,10 @@ struct ImageProtocol {
     TerminalGraphics kind;
     // Appends the frame as an image over placement p, from the cursor.
     void (*encode)(const Framebuffer& frame, const ImagePlacement& p, std::string& out);
+    // Appends image rows firstRow .. firstRow + rowCount - 1 of placement p
+    // alone, from the cursor, drawn over what is shown there (null: the
+    // protocol only sends whole images).
+    void (*encodeRows)(const Framebuffer& frame, const ImagePlacement& p, int firstRow, int rowCount, std::string& out);
     // What takes the protocol's images off the screen, where text drawn over
     // them does not (null: text covers them).
     const char* erase;

@@ -12,6 +12,7 @@
 #include <vector>
 #include "display/terminal/drawing_cells.h"
 #include "display/terminal/escape_sequences.h"
+#include "display/terminal/image_encoding.h"
 #include "display/terminal/image_protocols.h"
 #include "display/terminal/key_decoder.h"
 #include "pc/stop_signals.h"
@@ -70,6 +71,7 @@ private:
     void repaint();
     void paintText(bool full);
     void paintGraphics(bool force);
+    bool sentChangedRows(const ImageProtocol& protocol, const ImagePlacement& p);
     bool paintedNotice(bool force);
     // A protocol whose images outlive the alternate screen is undone on the way out.
     void addEraseToRestore(TerminalGraphics g);
@@ -103,6 +105,8 @@ private:
     bool haveText_ = false, haveFrame_ = false;
     TextScreen text_;
     Framebuffer frame_;          // pixels, for images
+    bool changedRows_[FrameHeight] = {};   // frame rows changed since the image last sent
+    std::vector<bool> imageRows_;          // the same for the image's rows
     Drawing drawing_;            // the calls, for text
     CellPicture picture_, shownPicture_;
     CellArea shownArea_;
@@ -415,15 +419,51 @@ void TerminalDisplay::paintGraphics(bool force) {
         out_ += esc::HideCursor;
         appendClearInBlack(trueColor_, out_);
     }
-    moveCursor(p.top, p.left, out_);
-    if (protocol) {
+    const bool whole = shown_ != Shown::Graphics || moved || force;
+    if (protocol && (whole || !protocol->encodeRows || !sentChangedRows(*protocol, p))) {
+        moveCursor(p.top, p.left, out_);
         protocol->encode(frame_, p, out_);
-        if (protocol->erase) shownErase_ = protocol->erase;
     }
+    if (protocol && protocol->erase) shownErase_ = protocol->erase;
+    std::fill(std::begin(changedRows_), std::end(changedRows_), false);
     out_ += esc::ResetColours;
     shownPlacement_ = p;
     shown_ = Shown::Graphics;
     writeAll(out_);
+}
+
+// Where a key changed only part of the picture, only the cell rows it
+// changed are sent, each as an image of its own placed at its row: far fewer
+// bytes than the whole. Needs whole cells of known height; false when the
+// whole image is to be sent instead.
+bool TerminalDisplay::sentChangedRows(const ImageProtocol& protocol, const ImagePlacement& p) {
+    if (pixelHeight_ <= 0 || rows_ <= 0 || pixelHeight_ % rows_ != 0) return false;
+    const int cell = pixelHeight_ / rows_;
+    changedImageRows(changedRows_, p.pixelHeight, imageRows_);
+    const int cellRows = (p.pixelHeight + cell - 1) / cell;
+    auto cellChanged = [&](int k) {
+        const int last = std::min((k + 1) * cell, p.pixelHeight);
+        for (int y = k * cell; y < last; ++y)
+            if (imageRows_[static_cast<size_t>(y)]) return true;
+        return false;
+    };
+    struct Run { int first, end; };
+    Run runs[128];   // more pieces than this: the whole image is shorter
+    int count = 0, changedCells = 0;
+    for (int k = 0; k < cellRows; ++k) {
+        if (!cellChanged(k)) continue;
+        ++changedCells;
+        if (count > 0 && runs[count - 1].end == k) runs[count - 1].end = k + 1;
+        else if (count < static_cast<int>(std::size(runs))) runs[count++] = {k, k + 1};
+        else return false;
+    }
+    if (changedCells == cellRows) return false;
+    for (int i = 0; i < count; ++i) {
+        const int first = runs[i].first * cell, end = std::min(runs[i].end * cell, p.pixelHeight);
+        moveCursor(p.top + runs[i].first, p.left, out_);
+        protocol.encodeRows(frame_, p, first, end - first, out_);
+    }
+    return true;
 }
 
 void TerminalDisplay::presentText(const TextScreen& screen) {
@@ -446,7 +486,13 @@ void TerminalDisplay::presentGraphics(const Framebuffer& frame) {
         paintGraphics(false);
         return;
     }
-    bool same = haveFrame_ && std::memcmp(frame_.pixels, frame.pixels, sizeof frame.pixels) == 0;
+    // Row by row, so that a partial change can be sent as the rows it touched.
+    bool same = haveFrame_;
+    for (int y = 0; y < FrameHeight; ++y) {
+        const bool changed = !haveFrame_ || std::memcmp(frame_.pixels[y], frame.pixels[y], FrameWidth) != 0;
+        changedRows_[y] = changedRows_[y] || changed;
+        same = same && !changed;
+    }
     if (!same) std::memcpy(frame_.pixels, frame.pixels, sizeof frame.pixels);
     haveFrame_ = true;
     graphicsWanted_ = true;

@@ -145,6 +145,10 @@ bool openTty() {
     // (Ctrl-C is key 3), no flow control (Ctrl-S is a key), no CR/NL change.
     Raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     Raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    // No output processing: every byte (an image is most of them) goes to
+    // the terminal as written, unscanned, and the screens write the CR LF
+    // they mean.
+    Raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     Raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     Raw.c_cflag |= CS8;
     Raw.c_cc[VMIN] = 1;

@@ -153,6 +153,43 @@ TEST(GraphicsEncoding, SixelOfAnEnlargedFrameEqualsSixelOfTheEnlargedPixels) {
         }
 }
 
+// A band of rows sent alone is the sixel of those rows of the whole image:
+// shrunk, as large, enlarged, a band that ends inside a sixel band and one
+// that ends at the image's bottom.
+TEST(GraphicsEncoding, SixelOfSomeRowsIsTheSixelOfThoseRowsOfTheImage) {
+    const Framebuffer frame = graphFrame();
+    struct Case {
+        int width, height, first, count;
+    };
+    for (const Case& c : {Case{512, 384, 16, 16}, Case{512, 384, 368, 16}, Case{640, 480, 100, 20},
+                          Case{1000, 750, 40, 20}, Case{1000, 750, 740, 10}, Case{1920, 1440, 1, 7}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " from " << c.first);
+        const std::vector<uint8_t> pixels = scaleFrame(frame, c.width, c.height);
+        EXPECT_TRUE(encodeSixelRows(frame, c.width, c.height, c.first, c.count) ==
+                    encodeSixelPixels(pixels.data() + static_cast<size_t>(c.first * c.width), c.width, c.count));
+    }
+}
+
+// A changed frame row marks every image row drawn from it, and no other:
+// the one it shrinks into, the two it is enlarged to.
+TEST(GraphicsEncoding, ChangedFrameRowsMarkTheImageRowsDrawnFromThem) {
+    bool frameRows[FrameHeight] = {};
+    frameRows[100] = frameRows[479] = true;
+    struct Case {
+        int height;
+        std::vector<int> marked;
+    };
+    for (const Case& c : {Case{480, {100, 479}}, Case{384, {80, 383}}, Case{960, {200, 201, 958, 959}}}) {
+        std::vector<bool> changed;
+        changedImageRows(frameRows, c.height, changed);
+        ASSERT_EQ(changed.size(), static_cast<size_t>(c.height));
+        std::vector<int> marked;
+        for (int y = 0; y < c.height; ++y)
+            if (changed[static_cast<size_t>(y)]) marked.push_back(y);
+        EXPECT_EQ(marked, c.marked) << c.height;
+    }
+}
+
 TEST(GraphicsEncoding, ScalingRepeatsPixelsWhenEnlargingAndKeepsThinLinesWhenShrinking) {
     Framebuffer f;
     for (int x = 0; x < 640; ++x) f.pixels[101][x] = 12;   // one-pixel line

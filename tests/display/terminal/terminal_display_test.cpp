@@ -237,6 +237,9 @@ TEST_F(TerminalDisplayPty, PresentsTextAndLeavesTheClosingScreen) {
     size_t leave = t.output.find("\x1b[?1049l");
     ASSERT_NE(leave, std::string::npos);
     EXPECT_NE(t.output.find("BYE!!", leave), std::string::npos) << "closing screen not printed after leaving";
+    // Output processing is off: the line ends arrive as the screen wrote them.
+    EXPECT_NE(t.output.find("\r\n", leave), std::string::npos);
+    EXPECT_EQ(t.output.find("\r\r\n"), std::string::npos) << "line ends translated by the terminal";
 }
 
 // A terminal that answers kitty's keyboard question gets every key as a code,
@@ -296,6 +299,46 @@ TEST_F(TerminalDisplayPty, GraphChosenFromTheAnswers) {
         EXPECT_EQ(r.code, 'x') << "answers leaked into the keys: " << row.answers;
         EXPECT_EQ(t.exitStatus(), 0);
     }
+}
+
+// A frame that changes a few rows is sent as those cell rows alone, placed
+// at their row; an unchanged frame sends nothing; a frame changed all over
+// is sent whole. Cells of 10 x 20: the 640 x 480 image covers terminal rows
+// 1..24 from column 9.
+TEST_F(TerminalDisplayPty, SixelSendsOnlyTheCellRowsAFrameChanged) {
+    PtyTerminal t;
+    t.run([](Display& d, int fd) {
+        static Framebuffer frame;
+        for (int x = 0; x < FrameWidth; ++x) frame.pixels[FrameHeight / 2][x] = 14;
+        d.presentGraphics(frame);
+        waitAndReport(d, -1, fd);
+        for (int x = 10; x < 50; ++x) frame.pixels[105][x] = frame.pixels[139][x] = 12;   // terminal rows 6 and 7
+        d.presentGraphics(frame);
+        d.presentGraphics(frame);
+        waitAndReport(d, -1, fd);
+        for (auto& row : frame.pixels) row[300] = 9;
+        d.presentGraphics(frame);
+        waitAndReport(d, -1, fd);
+    });
+    ASSERT_TRUE(t.readUntil("\x1b[c"));
+    t.type("\x1b[4;500;800t\x1b[?62;4;22c");
+    ASSERT_TRUE(t.readUntil("\"1;1;640;480#"));
+    ASSERT_TRUE(t.readUntil("\x1b\\"));
+    size_t from = t.output.size();
+    t.type("x");
+    Result r;
+    ASSERT_TRUE(t.result(r));
+    ASSERT_TRUE(t.readUntil("\x1b[6;9H\x1b[?80l\x1bP0;1;0q\"1;1;640;40#")) << "no band of cell rows 6 and 7";
+    ASSERT_TRUE(t.readUntil("\x1b[0m"));
+    const std::string partial = t.output.substr(from);
+    EXPECT_EQ(partial.find("\"1;1;640;480"), std::string::npos) << "the whole image sent again";
+    EXPECT_EQ(partial.find("\x1bP", partial.find("\x1bP") + 1), std::string::npos) << "more than one band";
+    t.type("x");
+    ASSERT_TRUE(t.result(r));
+    EXPECT_TRUE(t.readUntil("\x1b[1;9H\x1b[?80l\x1bP0;1;0q\"1;1;640;480#")) << "a change all over not sent whole";
+    t.type("x");
+    ASSERT_TRUE(t.result(r));
+    EXPECT_EQ(t.exitStatus(), 0);
 }
 
 // A terminal on a slow link answers after the probe has stopped waiting: the
@@ -388,6 +431,7 @@ TEST_F(TerminalDisplayPty, SignalsRestoreTheTerminal) {
         ASSERT_EQ(tcgetattr(t.master(), &raw), 0);
         EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG)) << sig;
         EXPECT_FALSE(raw.c_iflag & IXON) << sig;
+        EXPECT_FALSE(raw.c_oflag & OPOST) << sig;
         t.type("\x1b[?1;2c");
         kill(t.pid(), sig);
         ASSERT_TRUE(t.readUntil("\x1b[?1049l")) << sig;
@@ -399,6 +443,7 @@ TEST_F(TerminalDisplayPty, SignalsRestoreTheTerminal) {
         ASSERT_EQ(tcgetattr(t.master(), &after), 0);
         EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG)) << sig;
         EXPECT_TRUE(after.c_iflag & IXON) << sig;
+        EXPECT_TRUE(after.c_oflag & OPOST) << sig;
     }
 }
 // A terminal that goes away without a hangup signal (its reads fail) ends
