@@ -17,7 +17,7 @@ bool outOfOrder(long double first, long double second, bool byStandardError) {
 
 // Sum of (yhat - y)^2 with each model's fitted value at the data abscissas.
 // lnX holds ln x of every pair for the models that need X > 0.
-long double residualSum(char key, long double A, long double B, long double C, const PairSet& d,
+long double residualSum(char key, long double A, long double B, long double C, PairView d,
                         const long double lnX[]) {
     const long double* x = d.x;
     const long double* y = d.y;
@@ -80,7 +80,7 @@ void sortRanking(Ranking& r, bool byStandardError) {
     }
 }
 
-void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
+void rankModels(PairView data, bool byStandardError, Ranking& ranking) {
     ranking.count = 0;
     const int n = data.count;
     if (n < 3) return;
@@ -118,7 +118,7 @@ Figure criterionFigure(const DataUnitFigures& f, DataUnitCriterion criterion) {
     return criterion == DataUnitCriterion::RSquared ? f.rSquared : f.aicc;
 }
 
-void rankModelsInDataUnits(const PairSet& data, DataUnitCriterion criterion, DataUnitRanking& ranking) {
+void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitRanking& ranking) {
     ranking.count = 0;
     const int n = data.count;
     if (n < 3) return;

@@ -3,4 +3,4 @@
 #include "data/data_file.h"
 
 // True when the pairs suit the model (exact comparisons); no screen.
-bool dataSuitsModel(char modelKey, const PairSet& data);
+bool dataSuitsModel(char modelKey, PairView data);

@@ -34,7 +34,7 @@ bool degenerate(const long double v[], int n, int wanted, long double roundings 
 // 2^-40 in x leaves one of at least about 2^-40 in ln x or 1/x, far above
 // the rounding level of either (ln x is at most 11 357 in magnitude): where
 // x passes that test the transformed values need not be formed.
-bool transformedDegenerate(const ModelDef& m, const PairSet& data, int wanted) {
+bool transformedDegenerate(const ModelDef& m, PairView data, int wanted) {
     const int n = data.count;
     const bool monotone = m.xPrime == Transform::Same || m.xPrime == Transform::Ln || m.xPrime == Transform::Reciprocal;
     if (monotone && !degenerate(data.x, n, wanted, 0x1p-40L / LDBL_EPSILON)) return false;
@@ -45,7 +45,7 @@ bool transformedDegenerate(const ModelDef& m, const PairSet& data, int wanted) {
 
 }  // namespace
 
-std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitted, long double r,
+std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, long double r,
                           const FitErrors& errors) {
     const ModelDef* def = findModel(key);
     if (!def) return "no such model";
@@ -77,7 +77,7 @@ std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitt
     return "";
 }
 
-std::string fitRefusal(char key, const PairSet& data) {
+std::string fitRefusal(char key, PairView data) {
     const ModelDef* def = findModel(key);
     if (!def) return "no such model";
     if (!dataSuitsModel(key, data)) return UnsuitedData;

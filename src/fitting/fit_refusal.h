@@ -18,7 +18,7 @@ extern const char* const UnsuitedData;
 // - a coefficient, the correlation or the comparison report's standard
 //   error that is not finite, or a back-transformed coefficient that left
 //   the 80-bit range by underflow.
-std::string fitRefusal(char key, const PairSet& data);
+std::string fitRefusal(char key, PairView data);
 // The same checks on a fit already made: its model, correlation and errors.
-std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitted, long double r,
+std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, long double r,
                           const FitErrors& errors);

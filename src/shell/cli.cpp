@@ -20,7 +20,7 @@
 #include "numbers/numbers.h"
 #include "pc/graphics_device.h"
 #include "shell/model_texts.h"
-#include "shell/program_state.h"
+#include "pc/colours.h"
 
 const char* cliUsage() {
     static const std::string usage =
@@ -176,8 +176,15 @@ std::string resolveDataFile(const std::string& name) {
     return name + ".DAT";
 }
 
-bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text) {
-    if (isTextFileName(name)) return loadTextForCommand(name, text, io);
+void sizeCommandPairs(CommandPairs& pairs, long count) {
+    const size_t slots = static_cast<size_t>(std::max<long>(count, MaxPolyCoefficients)) + 1;
+    pairs.x.assign(slots, 0.0L);
+    pairs.y.assign(slots, 0.0L);
+    pairs.count = 0;
+}
+
+bool loadForCommand(const std::string& name, CommandPairs& pairs, const CliStreams& io, const TextOptions& text) {
+    if (isTextFileName(name)) return loadTextForCommand(name, text, pairs, io);
     struct stat info;
     if (stat(name.c_str(), &info) != 0) {
         cliError(io, CliBadData, "cannot open %s: %s", name.c_str(), std::strerror(errno));
@@ -189,11 +196,16 @@ bool loadForCommand(const std::string& name, const CliStreams& io, const TextOpt
     }
     if (refuseTextAsData(name, io)) return false;
     errno = 0;
-    if (!loadDataSet(name, Program.dataSet)) {
+    static PairSet set;   // large; kept off the stack
+    if (!loadDataSet(name, set)) {
         cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
                  std::strerror(errno ? errno : EIO));
         return false;
     }
+    sizeCommandPairs(pairs, set.count);
+    std::copy(set.x, set.x + set.count + 1, pairs.x.begin());
+    std::copy(set.y, set.y + set.count + 1, pairs.y.begin());
+    pairs.count = set.count;
     const long records = static_cast<long>(info.st_size / RecordBytes);
     if (records > MaxPairs)
         std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
@@ -201,9 +213,10 @@ bool loadForCommand(const std::string& name, const CliStreams& io, const TextOpt
     return true;
 }
 
-bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text) {
-    if (!loadForCommand(name, io, text)) return false;
-    if (!dataSuitsModel(modelKey, Program.dataSet)) {
+bool loadForModel(const std::string& name, char modelKey, CommandPairs& pairs, const CliStreams& io,
+                  const TextOptions& text) {
+    if (!loadForCommand(name, pairs, io, text)) return false;
+    if (!dataSuitsModel(modelKey, pairs.view())) {
         cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
                  modelKey, findModel(modelKey)->graphTitle);
         return false;
@@ -224,11 +237,11 @@ long double framedHalfRange(long double lo, long double hi) {
 }
 
 // The view over the finite pairs' own range, in place of the one about the origin.
-void frameData(GraphView& v) {
+void frameData(const CommandPairs& pairs, GraphView& v) {
     bool any = false;
     long double loX = 0, hiX = 0, loY = 0, hiY = 0;
-    for (int i = 1; i <= Program.dataSet.count; ++i) {
-        const long double x = Program.dataSet.x[i], y = Program.dataSet.y[i];
+    for (int i = 1; i <= pairs.count; ++i) {
+        const long double x = pairs.x[i], y = pairs.y[i];
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         if (!any || x < loX) loX = x;
         if (!any || x > hiX) hiX = x;
@@ -246,16 +259,17 @@ void frameData(GraphView& v) {
 }
 }  // namespace
 
-void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture) {
+void drawFirstGraphFrame(const CommandPairs& pairs, char modelKey, GraphView& view, const GraphPicture& picture) {
     long double minX, maxAbsX, maxAbsY;
-    measureData(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, minX, maxAbsX, maxAbsY);
+    measureData(pairs.x.data(), pairs.y.data(), pairs.count, minX, maxAbsX, maxAbsY);
     int driver = 0, mode = 0;
     detectAdapter(driver, mode);
     enterGraphMode(mode);
     initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
-    if (picture.dataView) frameData(view);
+    if (picture.dataView) frameData(pairs, view);
     view.showHints = picture.hints;
-    drawGraphFrame({Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, modelKey, Program.curveColor}, view);
+    // The curve's colour as a graph screen first shows it.
+    drawGraphFrame({pairs.x.data(), pairs.y.data(), static_cast<int16_t>(pairs.count), modelKey, LightGreen}, view);
 }
 
 char parseModelKey(const std::string& word) {

@@ -5,7 +5,6 @@
 #include <strings.h>
 #include <unistd.h>
 #include "shell/cli.h"
-#include "shell/program_state.h"
 
 int takeTextOption(const std::vector<std::string>& args, size_t& i, TextOptions& options, const CliStreams& io) {
     const std::string& word = args[i];
@@ -63,25 +62,26 @@ void noteSkippedRows(const PairTextReader& reader, const CliStreams& io) {
     if (!note.empty()) std::fprintf(io.err, "tarquenel: note: %s\n", note.c_str());
 }
 
-bool loadTextForCommand(const std::string& name, const TextOptions& options, const CliStreams& io) {
+bool loadTextForCommand(const std::string& name, const TextOptions& options, CommandPairs& out,
+                        const CliStreams& io) {
     const int fd = openInputFile(name, io);
     if (fd < 0) return false;
     PairTextReader reader;
     reader.fileName = name;
     reader.options = options;
-    Program.dataSet = PairSet{};
+    sizeCommandPairs(out, MaxPairs);
     long total = 0;
     const bool ok = readTextPairs(fd, reader, io, [&](const std::vector<TextPair>& pairs) {
         for (const TextPair& p : pairs) {
             if (++total > MaxPairs) continue;
-            Program.dataSet.x[total] = fromExtendedBits(p.x);
-            Program.dataSet.y[total] = fromExtendedBits(p.y);
+            out.x[total] = fromExtendedBits(p.x);
+            out.y[total] = fromExtendedBits(p.y);
         }
         return true;
     });
     close(fd);
     if (!ok) {
-        Program.dataSet = PairSet{};
+        out = CommandPairs{};
         return false;
     }
     noteSkippedRows(reader, io);
@@ -89,7 +89,7 @@ bool loadTextForCommand(const std::string& name, const TextOptions& options, con
         cliError(io, CliBadData, "%s", noPairsMessage(reader).c_str());
         return false;
     }
-    Program.dataSet.count = static_cast<int16_t>(total < MaxPairs ? total : MaxPairs);
+    out.count = static_cast<int>(total < MaxPairs ? total : MaxPairs);
     if (total > MaxPairs)
         std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
                      visibleText(name).c_str(), total, MaxPairs);
