@@ -122,11 +122,14 @@ void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitR
     ranking.count = 0;
     const int n = data.count;
     if (n < 3) return;
+    // Beyond its limit the polynomial takes no part (nor its check of equal abscissas).
+    auto takesPart = [&](const ModelDef& m) { return m.kernel != Kernel::Polynomial || n <= MaxPolynomialPairs; };
     uint8_t asked = 0;
-    for (const ModelDef& m : ModelCatalogue) asked |= m.requirement;
+    for (const ModelDef& m : ModelCatalogue)
+        if (takesPart(m)) asked |= m.requirement;
     const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
     for (const ModelDef& m : ModelCatalogue) {
-        if (m.requirement & unmet) continue;
+        if (!takesPart(m) || (m.requirement & unmet)) continue;
         const FitStatistics s = fitStatistics(m.key, data.x, data.y, n);
         if (!s.fitted) continue;
         DataUnitEntry& e = ranking.entries[ranking.count++];

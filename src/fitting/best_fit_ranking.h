@@ -45,7 +45,7 @@ Figure criterionFigure(const DataUnitFigures& figures, DataUnitCriterion criteri
 // largest R² or the smallest AICc; models whose figure is undefined come
 // after the others, and ties keep catalogue order. The models
 // take part as in rankModels, the polynomial when no two abscissas are
-// equal. Empty below three pairs.
+// equal and there are at most MaxPolynomialPairs pairs. Empty below three pairs.
 void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitRanking& ranking);
 // That order on entries filled elsewhere (the refined fits).
 void sortDataUnitRanking(DataUnitRanking& ranking, DataUnitCriterion criterion);

@@ -230,39 +230,55 @@ void fitModel(char key, const long double X[], const long double Y[], int N,
               long double& A, long double& B, long double& C, long double& r) {
     const ModelDef* m = findModel(key);
     if (!m || m->kernel == Polynomial) return;
-    if (N > MaxScratch) N = MaxScratch;   // the data set never holds more
-
+    // A data set's pairs fit on the stack; the command line's may be many more.
     long double xs[MaxScratch + 1];
     long double ys[MaxScratch + 1];
-    const long double* xp = prepare(m->xPrime, X, N, xs);
-    const long double* yp = prepare(m->yPrime, Y, N, ys);
+    std::vector<long double> xl, yl;
+    if (N > MaxScratch) {
+        if (m->xPrime != Same) xl.resize(static_cast<size_t>(N) + 1);
+        if (m->yPrime != Same) yl.resize(static_cast<size_t>(N) + 1);
+    }
+    const long double* xp = prepare(m->xPrime, X, N, N > MaxScratch ? xl.data() : xs);
+    const long double* yp = prepare(m->yPrime, Y, N, N > MaxScratch ? yl.data() : ys);
     fitPrepared(*m, xp, yp, N, A, B, C, r);
 }
 
 void preparePairs(PreparedPairs& pairs, const long double X[], const long double Y[], int N) {
     pairs.data[0] = X;
     pairs.data[1] = Y;
-    pairs.n = N > MaxScratch ? MaxScratch : N;
-    for (auto& side : pairs.ready)
-        for (bool& r : side) r = false;
+    pairs.n = N < 0 ? 0 : N;
+    for (int side = 0; side < 2; ++side) {
+        pairs.logarithmsReady[side] = false;
+        pairs.holds[side] = Same;
+    }
 }
 
 // The two products with ln x reuse the logarithms, which gives the same
 // values as computing them afresh.
 const long double* preparedSide(PreparedPairs& p, int side, Transform t) {
     if (t == Same) return p.data[side];
-    const int ti = static_cast<int>(t);
-    long double* out = p.arrays[side][ti];
-    if (p.ready[side][ti]) return out;
+    const size_t slots = static_cast<size_t>(p.n) + 1;
     const long double* v = p.data[side];
+    if (t == Ln) {
+        std::vector<long double>& out = p.logarithms[side];
+        if (p.logarithmsReady[side]) return out.data();
+        if (out.size() < slots) out.resize(slots);
+        for (int i = 1; i <= p.n; ++i) out[static_cast<size_t>(i)] = transformed(Ln, v[i]);
+        p.logarithmsReady[side] = true;
+        return out.data();
+    }
+    std::vector<long double>& out = p.other[side];
+    if (p.holds[side] == t) return out.data();
+    if (out.size() < slots) out.resize(slots);
     if (t == LnOverX || t == LnTimesX) {
         const long double* lnv = preparedSide(p, side, Ln);
-        for (int i = 1; i <= p.n; ++i) out[i] = t == LnOverX ? (1.0L / v[i]) * lnv[i] : lnv[i] * v[i];
+        for (int i = 1; i <= p.n; ++i)
+            out[static_cast<size_t>(i)] = t == LnOverX ? (1.0L / v[i]) * lnv[i] : lnv[i] * v[i];
     } else {
-        for (int i = 1; i <= p.n; ++i) out[i] = transformed(t, v[i]);
+        for (int i = 1; i <= p.n; ++i) out[static_cast<size_t>(i)] = transformed(t, v[i]);
     }
-    p.ready[side][ti] = true;
-    return out;
+    p.holds[side] = t;
+    return out.data();
 }
 
 void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r) {

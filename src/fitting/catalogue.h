@@ -2,11 +2,12 @@
 // The curve models, keyed by their curve-fit menu key, and the two curve
 // families every model but the polynomial is drawn as.
 #include <cstdint>
+#include <vector>
 
 constexpr int ModelCount = 16;
 
 constexpr long double NoPole = 1e40L;
-constexpr int MaxFitPairs = 250;   // the most pairs a data set holds
+constexpr int MaxFitPairs = 250;   // the most pairs a data set holds; the command line fits any number
 
 // Data conditions a model needs (bit set); the consistency check and the
 // ranking hold data that fail them away from the fit.
@@ -147,17 +148,22 @@ struct CurveSlots {
 void fitModel(char key, const long double X[], const long double Y[], int N,
               long double& A, long double& B, long double& C, long double& r);
 
-// The transformed arrays of one data set, each built once on first use, so
-// that fitting many models to the same pairs repeats no logarithm.
+// The transformed arrays of one set of pairs, built on first use, so that
+// fitting many models to the same pairs repeats no logarithm. The logarithms
+// are kept; a side's other transforms share one array, rebuilt when another
+// is asked (a division a pair), which keeps a million pairs within bounds.
 struct PreparedPairs {
     const long double* data[2] = {};                 // X, Y (numbered from 1)
     int n = 0;
-    long double arrays[2][5][MaxFitPairs + 1];       // [side][Transform]
-    bool ready[2][5] = {};
+    std::vector<long double> logarithms[2];          // [side], ln v
+    std::vector<long double> other[2];               // [side], the transform `holds`
+    bool logarithmsReady[2] = {};
+    Transform holds[2] = {Transform::Same, Transform::Same};
 };
 void preparePairs(PreparedPairs& pairs, const long double X[], const long double Y[], int N);
 // The same fit as above, on prepared pairs; the results are identical.
-// One side (0 for X, 1 for Y) transformed, built on first use.
+// One side (0 for X, 1 for Y) transformed, built on first use; valid until
+// the same side is asked for another transform than Ln.
 const long double* preparedSide(PreparedPairs& pairs, int side, Transform t);
 void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r);
 

@@ -45,10 +45,18 @@ bool transformedDegenerate(const ModelDef& m, PairView data, int wanted) {
 
 }  // namespace
 
+std::string polynomialLimitRefusal(char key, int pairs) {
+    const ModelDef* def = findModel(key);
+    if (!def || def->kernel != Kernel::Polynomial || pairs <= MaxPolynomialPairs) return "";
+    return "the polynomial is built from at most " + std::to_string(MaxPolynomialPairs) + " pairs; these data have " +
+           std::to_string(pairs);
+}
+
 std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, long double r,
                           const FitErrors& errors) {
     const ModelDef* def = findModel(key);
     if (!def) return "no such model";
+    if (std::string limit = polynomialLimitRefusal(key, data.count); !limit.empty()) return limit;
     if (!dataSuitsModel(key, data)) return UnsuitedData;
     const int n = data.count;
     if (def->kernel == Kernel::Polynomial) {
@@ -80,6 +88,7 @@ std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, lo
 std::string fitRefusal(char key, PairView data) {
     const ModelDef* def = findModel(key);
     if (!def) return "no such model";
+    if (std::string limit = polynomialLimitRefusal(key, data.count); !limit.empty()) return limit;
     if (!dataSuitsModel(key, data)) return UnsuitedData;
     FittedModel m;
     m.modelKey = key;

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 constexpr int MaxPolyCoefficients = 20;
+// The most pairs the polynomial is built from: a data set's, all of which
+// take part in its stop test. The command line fits no more.
+constexpr int MaxPolynomialPairs = 250;
 
 // The same polynomial in Newton's form about its nodes (the first abscissas):
 // p(x) = d1 + d2·(x - x1) + d3·(x - x1)(x - x2) + ... up to d[count].

@@ -14,6 +14,7 @@
 #include "numbers/decimal_conversion.h"
 #include "fitting/catalogue.h"
 #include "fitting/consistency_check.h"
+#include "fitting/fit_refusal.h"
 #include "fitting/fit_statistics.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_view.h"
@@ -183,6 +184,46 @@ void sizeCommandPairs(CommandPairs& pairs, long count) {
     pairs.count = 0;
 }
 
+namespace {
+// Every record of a data file, read in pieces; false with errno set.
+bool readEveryRecord(const std::string& name, CommandPairs& pairs) {
+    DataFile file;
+    if (!openDataFile(file, name)) return errno = file.error, false;
+    const long records = recordCount(file);
+    if (records < 0) {
+        closeDataFile(file);
+        return errno = file.error, false;
+    }
+    sizeCommandPairs(pairs, records);
+    std::vector<unsigned char> piece(static_cast<size_t>(4096) * RecordBytes);
+    long done = 0;
+    while (done < records) {
+        const size_t wanted = static_cast<size_t>(std::min<long>(records - done, 4096)) * RecordBytes;
+        size_t got = 0;
+        while (got < wanted) {
+            const ssize_t n = pread(file.fd, piece.data() + got, wanted - got,
+                                    static_cast<off_t>(done) * RecordBytes + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const int cause = n < 0 ? errno : EIO;   // the file shrank while read
+                closeDataFile(file);
+                pairs = CommandPairs{};
+                return errno = cause, false;
+            }
+            got += static_cast<size_t>(n);
+        }
+        for (size_t k = 0; k < wanted / RecordBytes; ++k) {
+            ++done;
+            pairs.x[static_cast<size_t>(done)] = decodeExtended(&piece[k * RecordBytes]);
+            pairs.y[static_cast<size_t>(done)] = decodeExtended(&piece[k * RecordBytes + 10]);
+        }
+    }
+    closeDataFile(file);
+    pairs.count = static_cast<int>(records);
+    return true;
+}
+}  // namespace
+
 bool loadForCommand(const std::string& name, CommandPairs& pairs, const CliStreams& io, const TextOptions& text) {
     if (isTextFileName(name)) return loadTextForCommand(name, text, pairs, io);
     struct stat info;
@@ -196,26 +237,23 @@ bool loadForCommand(const std::string& name, CommandPairs& pairs, const CliStrea
     }
     if (refuseTextAsData(name, io)) return false;
     errno = 0;
-    static PairSet set;   // large; kept off the stack
-    if (!loadDataSet(name, set)) {
+    if (!readEveryRecord(name, pairs)) {
         cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
                  std::strerror(errno ? errno : EIO));
         return false;
     }
-    sizeCommandPairs(pairs, set.count);
-    std::copy(set.x, set.x + set.count + 1, pairs.x.begin());
-    std::copy(set.y, set.y + set.count + 1, pairs.y.begin());
-    pairs.count = set.count;
-    const long records = static_cast<long>(info.st_size / RecordBytes);
-    if (records > MaxPairs)
-        std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
-                     visibleText(name).c_str(), records, MaxPairs);
     return true;
 }
 
 bool loadForModel(const std::string& name, char modelKey, CommandPairs& pairs, const CliStreams& io,
                   const TextOptions& text) {
     if (!loadForCommand(name, pairs, io, text)) return false;
+    const std::string limit = polynomialLimitRefusal(modelKey, pairs.count);
+    if (!limit.empty()) {
+        cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data (%s)", name.c_str(),
+                 modelKey, findModel(modelKey)->graphTitle, limit.c_str());
+        return false;
+    }
     if (!dataSuitsModel(modelKey, pairs.view())) {
         cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
                  modelKey, findModel(modelKey)->graphTitle);
@@ -269,7 +307,7 @@ void drawFirstGraphFrame(const CommandPairs& pairs, char modelKey, GraphView& vi
     if (picture.dataView) frameData(pairs, view);
     view.showHints = picture.hints;
     // The curve's colour as a graph screen first shows it.
-    drawGraphFrame({pairs.x.data(), pairs.y.data(), static_cast<int16_t>(pairs.count), modelKey, LightGreen}, view);
+    drawGraphFrame({pairs.x.data(), pairs.y.data(), pairs.count, modelKey, LightGreen}, view);
 }
 
 char parseModelKey(const std::string& word) {

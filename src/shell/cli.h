@@ -105,9 +105,8 @@ bool refuseTextAsData(const std::string& name, const CliStreams& io);
 // A text file's name as given; a data file's as given, or with ".DAT" added
 // when it has no such ending and the name as given does not exist.
 std::string resolveDataFile(const std::string& name);
-// A data file's pairs as the curve-fit menu loads them, or a text file's
-// (a name with another ending) read as import reads it, its first pairs up
-// to the screens' count; false after an error message.
+// Every pair of a data file, or of a text file (a name with another ending)
+// read as import reads it; false after an error message.
 bool loadForCommand(const std::string& name, CommandPairs& pairs, const CliStreams& io, const TextOptions& text = {});
 struct GraphView;
 // How plot frames a picture: the screen's first view (centred on the

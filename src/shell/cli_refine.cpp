@@ -139,6 +139,11 @@ int runRefinedRank(const std::string& file, const CommandPairs& pairs, bool byAi
     const int n = pairs.count;
     for (const ModelDef& m : ModelCatalogue) {
         const char* name = m.rankingName ? m.rankingName : m.graphTitle;
+        // The polynomial, no least-squares fit, is not checked pair by pair.
+        if (!m.gradient && n > MaxPolynomialPairs) {
+            notRefined[failures++] = {m.key, name, refineEndText(RefineEnd::NotLeastSquares)};
+            continue;
+        }
         // Every model is named: one the data do not suit, with the reason.
         if (!meetsRequirement(m, pairs.x.data(), pairs.y.data(), n)) {
             std::string why = fitRefusal(m.key, pairs.view());

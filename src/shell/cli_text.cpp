@@ -2,8 +2,10 @@
 // through it piece by piece, and a text file as the subcommands' data.
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 #include <unistd.h>
+#include "fitting/polynomial.h"
 #include "shell/cli.h"
 
 int takeTextOption(const std::vector<std::string>& args, size_t& i, TextOptions& options, const CliStreams& io) {
@@ -73,9 +75,15 @@ bool loadTextForCommand(const std::string& name, const TextOptions& options, Com
     long total = 0;
     const bool ok = readTextPairs(fd, reader, io, [&](const std::vector<TextPair>& pairs) {
         for (const TextPair& p : pairs) {
-            if (++total > MaxPairs) continue;
-            out.x[total] = fromExtendedBits(p.x);
-            out.y[total] = fromExtendedBits(p.y);
+            const size_t slot = static_cast<size_t>(++total);
+            // Grown by half at a time, the zeroed slots past count kept.
+            if (slot + MaxPolyCoefficients >= out.x.size()) {
+                const size_t room = out.x.size() + out.x.size() / 2;
+                out.x.resize(room, 0.0L);
+                out.y.resize(room, 0.0L);
+            }
+            out.x[slot] = fromExtendedBits(p.x);
+            out.y[slot] = fromExtendedBits(p.y);
         }
         return true;
     });
@@ -89,10 +97,11 @@ bool loadTextForCommand(const std::string& name, const TextOptions& options, Com
         cliError(io, CliBadData, "%s", noPairsMessage(reader).c_str());
         return false;
     }
-    out.count = static_cast<int>(total < MaxPairs ? total : MaxPairs);
-    if (total > MaxPairs)
-        std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
-                     visibleText(name).c_str(), total, MaxPairs);
+    if (total > std::numeric_limits<int>::max() - MaxPolyCoefficients - 1) {
+        cliError(io, CliBadData, "%s holds more pairs than a fit takes", name.c_str());
+        return false;
+    }
+    out.count = static_cast<int>(total);
     return true;
 }
 
