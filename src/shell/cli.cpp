@@ -18,6 +18,7 @@
 #include "fitting/fit_statistics.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_view.h"
+#include "graph/model_dispatch.h"
 #include "numbers/numbers.h"
 #include "pc/graphics_device.h"
 #include "shell/model_texts.h"
@@ -308,6 +309,17 @@ void drawFirstGraphFrame(const CommandPairs& pairs, char modelKey, GraphView& vi
     view.showHints = picture.hints;
     // The curve's colour as a graph screen first shows it.
     drawGraphFrame({pairs.x.data(), pairs.y.data(), pairs.count, modelKey, LightGreen}, view);
+}
+
+void fitFirstGraphView(const CommandPairs& pairs, char modelKey, GraphView& view) {
+    long double minX, maxAbsX, maxAbsY;
+    measureData(pairs.x.data(), pairs.y.data(), pairs.count, minX, maxAbsX, maxAbsY);
+    int driver = 0, mode = 0;
+    detectAdapter(driver, mode);
+    initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
+    view.pointCount = pairs.count;
+    view.modelKey = modelKey;
+    fitViewModel(pairs.x.data(), pairs.y.data(), view);
 }
 
 char parseModelKey(const std::string& word) {

@@ -118,6 +118,8 @@ struct GraphPicture {
 // The graph screen's first frame for the model on the pairs, drawn on the
 // graphics device into `view` (a fresh one), as entering the graph draws it.
 void drawFirstGraphFrame(const CommandPairs& pairs, char modelKey, GraphView& view, const GraphPicture& picture = {});
+// The coefficients and texts that frame stores in `view`, without drawing it.
+void fitFirstGraphView(const CommandPairs& pairs, char modelKey, GraphView& view);
 // Loads the file and checks that its data suit the model, as the curve-fit
 // menu does before the graph opens; false after an error message.
 bool loadForModel(const std::string& name, char modelKey, CommandPairs& pairs, const CliStreams& io,

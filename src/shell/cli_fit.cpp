@@ -117,7 +117,7 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     if (refine) return runRefinedFit(file, pairs, key, json, io);
 
     GraphView view;
-    drawFirstGraphFrame(pairs, key, view);
+    fitFirstGraphView(pairs, key, view);
     std::vector<Line> coefficients;
     const ModelDef& model = *findModel(key);
     const bool polynomial = model.kernel == Kernel::Polynomial;

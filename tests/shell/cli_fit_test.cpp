@@ -246,6 +246,19 @@ TEST_F(CliFit, EveryPairOfALargeFileIsUsedAndThePolynomialKeepsItsLimit) {
     }
 }
 
+// The figures come from the fit alone: no frame is drawn for them.
+TEST_F(CliFit, FitsWithoutDrawing) {
+    writeText("line.csv", "1,5\n2,8\n3,11\n4,14.5\n");
+    for (const char* key : {"1", "6", "E"}) {
+        startRecording();
+        const CliResult r = runCli({"fit", "line.csv", key, "--stats"});
+        const std::vector<GraphicsCall> calls = stopRecording();
+        EXPECT_EQ(r.code, 0) << r.err;
+        // The adapter is asked which mode it has, as a frame's view is set up for it; nothing more.
+        for (const GraphicsCall& c : calls) EXPECT_EQ(c.op, GraphicsOp::DetectAdapter) << key;
+    }
+}
+
 TEST_F(CliFit, TwoPairsHaveNoStandardError) {
     writeText("two.csv", "1,2\n2,3\n");
     ASSERT_EQ(runCli({"import", "two.csv"}).code, 0);
