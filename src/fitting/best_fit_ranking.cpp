@@ -106,6 +106,12 @@ void rankModels(PairView data, bool byStandardError, Ranking& ranking) {
         RankingEntry& e = ranking.entries[ranking.count++];
         e.key = *key;
         e.name = def->rankingName ? def->rankingName : "";
+        e.fitted = FittedModel{};
+        e.fitted.modelKey = *key;
+        e.fitted.a = A;
+        e.fitted.b = B;
+        e.fitted.c = C;
+        e.correlation = r;
         // The residuals only matter to the standard error.
         e.score = byStandardError
                       ? sqrtl(residualSum(*key, A, B, C, data, lnX) / static_cast<long double>(n - 2))

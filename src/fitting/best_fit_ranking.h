@@ -10,6 +10,8 @@ struct RankingEntry {
     char key = 0;
     const char* name = "";
     long double score = 0;
+    FittedModel fitted;        // the coefficients the score is of
+    long double correlation = 0;
 };
 
 struct Ranking {

@@ -14,6 +14,8 @@ bool noSpreadFromZero(PairView d) {
 
 }  // namespace
 
+bool abscissasSpreadFromZero(PairView d) { return !noSpreadFromZero(d); }
+
 bool dataSuitsModel(char key, PairView d) {
     if (noSpreadFromZero(d)) return false;
     const ModelDef* model = findModel(key);

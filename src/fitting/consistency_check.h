@@ -4,3 +4,6 @@
 
 // True when the pairs suit the model (exact comparisons); no screen.
 bool dataSuitsModel(char modelKey, PairView data);
+// The abscissas taken together with 0 span a range: the check every model
+// makes before its own requirement.
+bool abscissasSpreadFromZero(PairView data);

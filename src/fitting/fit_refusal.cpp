@@ -58,6 +58,13 @@ std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, lo
     if (!def) return "no such model";
     if (std::string limit = polynomialLimitRefusal(key, data.count); !limit.empty()) return limit;
     if (!dataSuitsModel(key, data)) return UnsuitedData;
+    return suitedFitRefusal(key, data, fitted, r, errors);
+}
+
+std::string suitedFitRefusal(char key, PairView data, const FittedModel& fitted, long double r,
+                             const FitErrors& errors) {
+    const ModelDef* def = findModel(key);
+    if (!def) return "no such model";
     const int n = data.count;
     if (def->kernel == Kernel::Polynomial) {
         for (int k = 1; k <= fitted.polyCount && k <= MaxPolyCoefficients; ++k)

@@ -24,5 +24,8 @@ std::string fitRefusal(char key, PairView data);
 // other models and within its limit.
 std::string polynomialLimitRefusal(char key, int pairs);
 // The same checks on a fit already made: its model, correlation and errors.
+// suitedFitRefusal skips the first two, for data already known to suit the model.
 std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, long double r,
                           const FitErrors& errors);
+std::string suitedFitRefusal(char key, PairView data, const FittedModel& fitted, long double r,
+                             const FitErrors& errors);

@@ -8,6 +8,7 @@
 #include <vector>
 #include "fitting/best_fit_ranking.h"
 #include "fitting/catalogue.h"
+#include "fitting/consistency_check.h"
 #include "fitting/fit_refusal.h"
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
@@ -30,6 +31,16 @@ std::string scoreProblem(const RankingEntry& e) {
 // Undefined figures in the data's units are ranked last, with their reasons.
 std::string scoreProblem(const DataUnitEntry&) { return ""; }
 
+// Why the command line refuses a ranked model. A ranked entry's fit meets
+// its model's requirement and carries its coefficients, so only the spread
+// of the abscissas is left to check before the fit's own figures: on many
+// pairs that spares a second fit of every model.
+std::string entryRefusal(PairView data, bool spread, const RankingEntry& e) {
+    if (!spread) return UnsuitedData;
+    return suitedFitRefusal(e.key, data, e.fitted, e.correlation, fitErrors(data.x, data.y, data.count, e.fitted));
+}
+std::string entryRefusal(PairView data, bool, const DataUnitEntry& e) { return fitRefusal(e.key, data); }
+
 // The models of `keys` that no entry ranks, and ranked ones that the command
 // line refuses, taken out of `ranked` (keys in ranked order).
 template <typename Entry>
@@ -37,8 +48,9 @@ std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* ent
     std::vector<Unranked> out;
     int kept = 0;
     std::vector<std::pair<char, std::string>> refused;
+    const bool spread = abscissasSpreadFromZero(data);
     for (int i = 0; i < count; ++i) {
-        std::string refusal = fitRefusal(entries[i].key, data);
+        std::string refusal = entryRefusal(data, spread, entries[i]);
         if (refusal.empty()) refusal = scoreProblem(entries[i]);
         if (refusal.empty()) entries[kept++] = entries[i];
         else refused.push_back({entries[i].key, refusal});
@@ -48,10 +60,10 @@ std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* ent
         std::string reason;
         for (const auto& [key, why] : refused)
             if (key == *k) reason = why;
-        if (reason.empty()) reason = fitRefusal(*k, data);
         bool listed = false;
         for (int i = 0; i < count; ++i) listed = listed || entries[i].key == *k;
         if (listed) continue;
+        if (reason.empty()) reason = fitRefusal(*k, data);
         if (reason.empty()) reason = "no score";
         out.push_back({*k, rankingNameOf(*findModel(*k)), reason});
     }
