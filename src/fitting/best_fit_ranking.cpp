@@ -90,7 +90,7 @@ void rankModels(PairView data, bool byStandardError, Ranking& ranking) {
     for (const char* key = RankedKeys; *key; ++key) asked |= findModel(*key)->requirement;
     const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
     const long double unset = std::numeric_limits<long double>::quiet_NaN();
-    static thread_local PreparedPairs pairs;   // large; kept off the stack
+    PreparedPairs pairs;   // its arrays freed on return
     preparePairs(pairs, data.x, data.y, n);
     // ln x, shared with the fits, for the five models that use it; they all need X > 0.
     const long double* lnX =

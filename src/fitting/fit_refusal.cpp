@@ -38,7 +38,7 @@ bool transformedDegenerate(const ModelDef& m, PairView data, int wanted) {
     const int n = data.count;
     const bool monotone = m.xPrime == Transform::Same || m.xPrime == Transform::Ln || m.xPrime == Transform::Reciprocal;
     if (monotone && !degenerate(data.x, n, wanted, 0x1p-40L / LDBL_EPSILON)) return false;
-    static thread_local PreparedPairs pairs;   // large; kept off the stack
+    PreparedPairs pairs;   // its arrays freed on return
     preparePairs(pairs, data.x, data.y, n);
     return degenerate(preparedSide(pairs, 0, m.xPrime), n, wanted);
 }
