@@ -82,6 +82,17 @@ enum class ValuePole : uint8_t {
 // free of difference steps.
 using CurveGradient = long double (*)(const long double c[3], long double x, long double lnX, long double d[3]);
 
+// The ranking's residual sum over pairs 1..n, its fitted values written for
+// speed: a fit's constant (ln A or ln B, as `rankingHoist` says) taken out of
+// the loop into k, ln x read from lnX (for the models that need X > 0). The
+// last bits of the standard error the ranking shows depend on these forms.
+enum class Hoist : uint8_t { None, LnA, LnB };
+struct HoistedFit {
+    long double A, B, C, k;
+};
+using ResidualSum = long double (*)(const HoistedFit& fit, const long double x[], const long double y[],
+                                    const long double lnX[], int n);
+
 // Which coefficients the coefficient screen lists.
 enum class CoefficientLines : uint8_t {
     Empty,
@@ -124,10 +135,17 @@ struct ModelDef {
     // The curve with its derivatives for the refinement; nullptr for the
     // polynomial, which is no least-squares fit.
     CurveGradient gradient;
+    // The ranking's residual sum; none for the polynomial, which is not ranked.
+    Hoist rankingHoist = Hoist::None;
+    ResidualSum rankingResidual = nullptr;
 };
 
 extern const ModelDef ModelCatalogue[ModelCount];   // in menu order "1".."9", "A".."G"
 const ModelDef* findModel(char key);        // nullptr outside the catalogue
+// Every key in catalogue order, and those of the models the best-fit
+// ranking takes (the rows with a ranking name).
+const char* modelKeys();
+const char* rankedModelKeys();
 
 // The Requirement bits among those asked that pairs 1..N fail (exact
 // comparisons; a NaN fails none of them).

@@ -170,7 +170,7 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
         Ranking ranking;
         rankModels(pairs.view(), by == "se", ranking);
         const std::vector<Unranked> unranked =
-            unrankedModels(pairs.view(), "12345789ABCDEFG", ranking.entries, ranking.count);
+            unrankedModels(pairs.view(), rankedModelKeys(), ranking.entries, ranking.count);
         if (ranking.count == 0) return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
         printRanking(io, file, ranking, by == "se", unranked, json);
     } else {
@@ -178,7 +178,7 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
         DataUnitRanking ranking;
         rankModelsInDataUnits(pairs.view(), criterion, ranking);
         const std::vector<Unranked> unranked =
-            unrankedModels(pairs.view(), "123456789ABCDEFG", ranking.entries, ranking.count);
+            unrankedModels(pairs.view(), modelKeys(), ranking.entries, ranking.count);
         bool anyRanked = false;
         for (int i = 0; i < ranking.count; ++i)
             anyRanked = anyRanked || ranking.entries[i].figures.exactFit ||
