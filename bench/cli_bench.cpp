@@ -1,6 +1,7 @@
 // The command line's bulk paths: importing a 100 000-line text file (lines
 // per second, parse, exact conversion and the synced write), the program's
-// peak memory importing and exporting a million lines, and drawing one graph
+// peak memory importing and exporting a million lines, fit and rank of a
+// million pairs, and drawing one graph
 // frame into a PNG file.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +149,45 @@ void BM_ExportPeakMemory(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
 }
 BENCHMARK(BM_ExportPeakMemory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// fit and rank on every pair of a million-record data file, each run as the
+// program in a child process: its wall time and its peak resident memory.
+void BM_MillionPairs(benchmark::State& state) {
+    static const std::vector<std::vector<std::string>> commands = {
+        {"fit", "1"}, {"fit", "5"}, {"fit", "4", "--stats"}, {"rank"}, {"rank", "--by", "se"}, {"rank", "--by", "r2"}};
+    const std::vector<std::string>& command = commands[static_cast<size_t>(state.range(0))];
+    const std::string source = millionLines(), target = folder().path + "/MILLION.DAT";
+    if (runCliCommand({"import", "--force", source, target}, quiet()) != 0) {
+        state.SkipWithError("import failed");
+        return;
+    }
+    std::vector<std::string> words = {"tarquenel", command[0], target};
+    words.insert(words.end(), command.begin() + 1, command.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::string label;
+    for (size_t i = 0; i < command.size(); ++i) label += (i ? " " : "") + command[i];
+    long peakKb = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            execv(TQ_PROGRAM, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the command failed");
+            break;
+        }
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+    }
+    state.SetLabel(label + ", 1 000 000 pairs");
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
+}
+BENCHMARK(BM_MillionPairs)->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_PlotPng(benchmark::State& state) {
     const std::string dir = folder().path;

@@ -18,6 +18,17 @@ struct PairSet {
     int16_t count = 0;
 };
 
+// Pairs 1..count read where they lie: the screens' data set, or the
+// command line's own pairs, which may be more than a data set holds.
+struct PairView {
+    const long double* x = nullptr;
+    const long double* y = nullptr;
+    int count = 0;
+    PairView() = default;
+    PairView(const long double* xs, const long double* ys, int n) : x(xs), y(ys), count(n) {}
+    PairView(const PairSet& set) : x(set.x), y(set.y), count(set.count) {}   // NOLINT: a data set is a view
+};
+
 struct DataRecord {
     long double x = 0;
     long double y = 0;

@@ -5,7 +5,6 @@
 #include "numbers/safeguards.h"
 
 namespace {
-constexpr char RankedKeys[MaxRankingEntries + 1] = "12345789ABCDEFG";
 
 // Finite scores come first, ordered by the criterion; a comparison never
 // involves a NaN, so equal or unscored neighbours stay in catalogue order.
@@ -15,53 +14,13 @@ bool outOfOrder(long double first, long double second, bool byStandardError) {
     return byStandardError ? first > second : first < second;
 }
 
-// Sum of (yhat - y)^2 with each model's fitted value at the data abscissas.
+// Sum of (yhat - y)^2 by the model's row, its constant hoisted once per fit.
 // lnX holds ln x of every pair for the models that need X > 0.
-long double residualSum(char key, long double A, long double B, long double C, const PairSet& d,
+long double residualSum(const ModelDef& m, long double A, long double B, long double C, PairView d,
                         const long double lnX[]) {
-    const long double* x = d.x;
-    const long double* y = d.y;
-    const int n = d.count;
-    long double ss = 0;
-    auto add = [&](int i, long double yhat) {
-        long double e = yhat - y[i];
-        ss += e * e;
-    };
-    switch (key) {
-    case '1': for (int i = 1; i <= n; ++i) add(i, B * x[i] + A); break;
-    case '2': for (int i = 1; i <= n; ++i) add(i, clampedExp(lnX[i] * B) * A); break;
-    case '3': for (int i = 1; i <= n; ++i) add(i, clampedExp(B * x[i]) * A); break;
-    case '4': for (int i = 1; i <= n; ++i) add(i, lnX[i] * B + A); break;
-    case '5': for (int i = 1; i <= n; ++i) add(i, B * x[i] + A + x[i] * x[i] * C); break;
-    case '7': for (int i = 1; i <= n; ++i) add(i, B / x[i] + A); break;
-    case '8': {
-        const long double lnA = logl(A);
-        for (int i = 1; i <= n; ++i) add(i, clampedExp(lnA + (B / x[i]) * lnX[i]));
-        break;
-    }
-    case '9': for (int i = 1; i <= n; ++i) add(i, clampedExp(B / x[i]) * A); break;
-    case 'A': for (int i = 1; i <= n; ++i) add(i, 1.0L / (lnX[i] * B + A)); break;
-    case 'B': {
-        const long double lnB = logl(B);
-        for (int i = 1; i <= n; ++i) add(i, clampedExp(lnB * x[i]) * A);
-        break;
-    }
-    case 'C': {
-        const long double lnA = logl(A);
-        for (int i = 1; i <= n; ++i) add(i, clampedExp(lnA + B * x[i] * lnX[i]));
-        break;
-    }
-    case 'D': for (int i = 1; i <= n; ++i) add(i, x[i] / (A + B * x[i])); break;
-    case 'E': for (int i = 1; i <= n; ++i) add(i, 1.0L / (B * x[i] + A + x[i] * x[i] * C)); break;
-    case 'F': {
-        const long double lnA = logl(A);
-        for (int i = 1; i <= n; ++i) add(i, clampedExp((1.0L / x[i]) * lnA));
-        break;
-    }
-    case 'G': for (int i = 1; i <= n; ++i) add(i, 1.0L / (B * x[i] + A)); break;
-    default: return std::numeric_limits<long double>::quiet_NaN();
-    }
-    return ss;
+    if (!m.rankingResidual) return std::numeric_limits<long double>::quiet_NaN();
+    const long double k = m.rankingHoist == Hoist::LnA ? logl(A) : m.rankingHoist == Hoist::LnB ? logl(B) : 0;
+    return m.rankingResidual({A, B, C, k}, d.x, d.y, lnX, d.count);
 }
 
 // The quadratic models' residuals by their centred form, where the kernel
@@ -93,24 +52,26 @@ void sortRanking(Ranking& r, bool byStandardError) {
     }
 }
 
-void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
+void rankModels(PairView data, bool byStandardError, Ranking& ranking) {
     ranking.count = 0;
     const int n = data.count;
     if (n < 3) return;
     // The models' own requirements decide which take part; with three pairs
     // or more, the line and the parabola always do.
     uint8_t asked = 0;
-    for (const char* key = RankedKeys; *key; ++key) asked |= findModel(*key)->requirement;
+    const char* const rankedKeys = rankedModelKeys();
+    for (const char* key = rankedKeys; *key; ++key) asked |= findModel(*key)->requirement;
     const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
     const long double unset = std::numeric_limits<long double>::quiet_NaN();
-    static thread_local PreparedPairs pairs;   // large; kept off the stack
+    PreparedPairs pairs;   // its arrays freed on return
     preparePairs(pairs, data.x, data.y, n);
     // ln x, shared with the fits, for the five models that use it; they all need X > 0.
     const long double* lnX =
         byStandardError && !(unmet & NeedsXPositive) ? preparedSide(pairs, 0, Transform::Ln) : nullptr;
-    for (const char* key = RankedKeys; *key; ++key) {
+    for (const char* key = rankedKeys; *key; ++key) {
         const ModelDef* def = findModel(*key);
         if (def->requirement & unmet) continue;
+        if (ranking.count == MaxRankingEntries) break;   // the ranking screen's rows
         // A kernel that meets its degenerate case writes nothing: A and r then
         // stay unset instead of carrying the previous model's values along.
         long double A = unset, B = unset, C = unset, r = unset;
@@ -120,10 +81,17 @@ void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking) {
         RankingEntry& e = ranking.entries[ranking.count++];
         e.key = *key;
         e.name = def->rankingName ? def->rankingName : "";
+        e.fitted = FittedModel{};
+        e.fitted.modelKey = *key;
+        e.fitted.a = A;
+        e.fitted.b = B;
+        e.fitted.c = C;
+        e.fitted.centred = centred;
+        e.correlation = r;
         // The residuals only matter to the standard error.
         e.score = byStandardError
                       ? sqrtl((centred.formed ? centredResidualSum(*key, A, B, C, centred, data.x, data.y, n)
-                                              : residualSum(*key, A, B, C, data, lnX)) /
+                                              : residualSum(*def, A, B, C, data, lnX)) /
                               static_cast<long double>(n - 2))
                       : r;
     }
@@ -134,15 +102,18 @@ Figure criterionFigure(const DataUnitFigures& f, DataUnitCriterion criterion) {
     return criterion == DataUnitCriterion::RSquared ? f.rSquared : f.aicc;
 }
 
-void rankModelsInDataUnits(const PairSet& data, DataUnitCriterion criterion, DataUnitRanking& ranking) {
+void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitRanking& ranking) {
     ranking.count = 0;
     const int n = data.count;
     if (n < 3) return;
+    // Beyond its limit the polynomial takes no part (nor its check of equal abscissas).
+    auto takesPart = [&](const ModelDef& m) { return m.kernel != Kernel::Polynomial || n <= MaxPolynomialPairs; };
     uint8_t asked = 0;
-    for (const ModelDef& m : ModelCatalogue) asked |= m.requirement;
+    for (const ModelDef& m : ModelCatalogue)
+        if (takesPart(m)) asked |= m.requirement;
     const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
     for (const ModelDef& m : ModelCatalogue) {
-        if (m.requirement & unmet) continue;
+        if (!takesPart(m) || (m.requirement & unmet)) continue;
         const FitStatistics s = fitStatistics(m.key, data.x, data.y, n);
         if (!s.fitted) continue;
         DataUnitEntry& e = ranking.entries[ranking.count++];

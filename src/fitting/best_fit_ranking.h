@@ -10,6 +10,8 @@ struct RankingEntry {
     char key = 0;
     const char* name = "";
     long double score = 0;
+    FittedModel fitted;        // the coefficients the score is of
+    long double correlation = 0;
 };
 
 struct Ranking {
@@ -20,7 +22,7 @@ struct Ranking {
 // Best first. Empty below three pairs. A model whose fit degenerates (its
 // kernel wrote nothing) is left out; one whose score is not finite comes after
 // every finite score. Ties keep catalogue order.
-void rankModels(const PairSet& data, bool byStandardError, Ranking& ranking);
+void rankModels(PairView data, bool byStandardError, Ranking& ranking);
 // Best first by the criterion, finite scores before the others; a stable
 // bubble sort, so equal scores keep their order.
 void sortRanking(Ranking& ranking, bool byStandardError);
@@ -45,7 +47,7 @@ Figure criterionFigure(const DataUnitFigures& figures, DataUnitCriterion criteri
 // largest R² or the smallest AICc; models whose figure is undefined come
 // after the others, and ties keep catalogue order. The models
 // take part as in rankModels, the polynomial when no two abscissas are
-// equal. Empty below three pairs.
-void rankModelsInDataUnits(const PairSet& data, DataUnitCriterion criterion, DataUnitRanking& ranking);
+// equal and there are at most MaxPolynomialPairs pairs. Empty below three pairs.
+void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitRanking& ranking);
 // That order on entries filled elsewhere (the refined fits).
 void sortDataUnitRanking(DataUnitRanking& ranking, DataUnitCriterion criterion);

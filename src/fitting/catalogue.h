@@ -2,12 +2,13 @@
 // The curve models, keyed by their curve-fit menu key, and the two curve
 // families every model but the polynomial is drawn as.
 #include <cstdint>
+#include <vector>
 #include "fitting/kernels.h"
 
 constexpr int ModelCount = 16;
 
 constexpr long double NoPole = 1e40L;
-constexpr int MaxFitPairs = 250;   // the most pairs a data set holds
+constexpr int MaxFitPairs = 250;   // the most pairs a data set holds; the command line fits any number
 
 // Data conditions a model needs (bit set); the consistency check and the
 // ranking hold data that fail them away from the fit.
@@ -82,6 +83,17 @@ enum class ValuePole : uint8_t {
 // free of difference steps.
 using CurveGradient = long double (*)(const long double c[3], long double x, long double lnX, long double d[3]);
 
+// The ranking's residual sum over pairs 1..n, its fitted values written for
+// speed: a fit's constant (ln A or ln B, as `rankingHoist` says) taken out of
+// the loop into k, ln x read from lnX (for the models that need X > 0). The
+// last bits of the standard error the ranking shows depend on these forms.
+enum class Hoist : uint8_t { None, LnA, LnB };
+struct HoistedFit {
+    long double A, B, C, k;
+};
+using ResidualSum = long double (*)(const HoistedFit& fit, const long double x[], const long double y[],
+                                    const long double lnX[], int n);
+
 // Which coefficients the coefficient screen lists.
 enum class CoefficientLines : uint8_t {
     Empty,
@@ -124,10 +136,17 @@ struct ModelDef {
     // The curve with its derivatives for the refinement; nullptr for the
     // polynomial, which is no least-squares fit.
     CurveGradient gradient;
+    // The ranking's residual sum; none for the polynomial, which is not ranked.
+    Hoist rankingHoist = Hoist::None;
+    ResidualSum rankingResidual = nullptr;
 };
 
 extern const ModelDef ModelCatalogue[ModelCount];   // in menu order "1".."9", "A".."G"
 const ModelDef* findModel(char key);        // nullptr outside the catalogue
+// Every key in catalogue order, and those of the models the best-fit
+// ranking takes (the rows with a ranking name).
+const char* modelKeys();
+const char* rankedModelKeys();
 
 // The Requirement bits among those asked that pairs 1..N fail (exact
 // comparisons; a NaN fails none of them).
@@ -151,17 +170,22 @@ void fitModel(char key, const long double X[], const long double Y[], int N,
               long double& A, long double& B, long double& C, long double& r,
               CentredQuadratic* centred = nullptr);
 
-// The transformed arrays of one data set, each built once on first use, so
-// that fitting many models to the same pairs repeats no logarithm.
+// The transformed arrays of one set of pairs, built on first use, so that
+// fitting many models to the same pairs repeats no logarithm. The logarithms
+// are kept; a side's other transforms share one array, rebuilt when another
+// is asked (a division a pair), which keeps a million pairs within bounds.
 struct PreparedPairs {
     const long double* data[2] = {};                 // X, Y (numbered from 1)
     int n = 0;
-    long double arrays[2][5][MaxFitPairs + 1];       // [side][Transform]
-    bool ready[2][5] = {};
+    std::vector<long double> logarithms[2];          // [side], ln v
+    std::vector<long double> other[2];               // [side], the transform `holds`
+    bool logarithmsReady[2] = {};
+    Transform holds[2] = {Transform::Same, Transform::Same};
 };
 void preparePairs(PreparedPairs& pairs, const long double X[], const long double Y[], int N);
 // The same fit as above, on prepared pairs; the results are identical.
-// One side (0 for X, 1 for Y) transformed, built on first use.
+// One side (0 for X, 1 for Y) transformed, built on first use; valid until
+// the same side is asked for another transform than Ln.
 const long double* preparedSide(PreparedPairs& pairs, int side, Transform t);
 void fitModel(char key, PreparedPairs& pairs, long double& A, long double& B, long double& C, long double& r,
               CentredQuadratic* centred = nullptr);

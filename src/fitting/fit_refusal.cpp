@@ -34,22 +34,37 @@ bool degenerate(const long double v[], int n, int wanted, long double roundings 
 // 2^-40 in x leaves one of at least about 2^-40 in ln x or 1/x, far above
 // the rounding level of either (ln x is at most 11 357 in magnitude): where
 // x passes that test the transformed values need not be formed.
-bool transformedDegenerate(const ModelDef& m, const PairSet& data, int wanted) {
+bool transformedDegenerate(const ModelDef& m, PairView data, int wanted) {
     const int n = data.count;
     const bool monotone = m.xPrime == Transform::Same || m.xPrime == Transform::Ln || m.xPrime == Transform::Reciprocal;
     if (monotone && !degenerate(data.x, n, wanted, 0x1p-40L / LDBL_EPSILON)) return false;
-    static thread_local PreparedPairs pairs;   // large; kept off the stack
+    PreparedPairs pairs;   // its arrays freed on return
     preparePairs(pairs, data.x, data.y, n);
     return degenerate(preparedSide(pairs, 0, m.xPrime), n, wanted);
 }
 
 }  // namespace
 
-std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitted, long double r,
+std::string polynomialLimitRefusal(char key, int pairs) {
+    const ModelDef* def = findModel(key);
+    if (!def || def->kernel != Kernel::Polynomial || pairs <= MaxPolynomialPairs) return "";
+    return "the polynomial is built from at most " + std::to_string(MaxPolynomialPairs) + " pairs; these data have " +
+           std::to_string(pairs);
+}
+
+std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, long double r,
                           const FitErrors& errors) {
     const ModelDef* def = findModel(key);
     if (!def) return "no such model";
+    if (std::string limit = polynomialLimitRefusal(key, data.count); !limit.empty()) return limit;
     if (!dataSuitsModel(key, data)) return UnsuitedData;
+    return suitedFitRefusal(key, data, fitted, r, errors);
+}
+
+std::string suitedFitRefusal(char key, PairView data, const FittedModel& fitted, long double r,
+                             const FitErrors& errors) {
+    const ModelDef* def = findModel(key);
+    if (!def) return "no such model";
     const int n = data.count;
     if (def->kernel == Kernel::Polynomial) {
         for (int k = 1; k <= fitted.polyCount && k <= MaxPolyCoefficients; ++k)
@@ -77,9 +92,10 @@ std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitt
     return "";
 }
 
-std::string fitRefusal(char key, const PairSet& data) {
+std::string fitRefusal(char key, PairView data) {
     const ModelDef* def = findModel(key);
     if (!def) return "no such model";
+    if (std::string limit = polynomialLimitRefusal(key, data.count); !limit.empty()) return limit;
     if (!dataSuitsModel(key, data)) return UnsuitedData;
     FittedModel m;
     m.modelKey = key;

@@ -11,6 +11,7 @@
 extern const char* const UnsuitedData;
 
 // Empty when the fit stands; else why not, naming the figure. Refused:
+// - the polynomial on more pairs than it is built from (MaxPolynomialPairs);
 // - data the model does not suit, with the curve-fit menu's text;
 // - abscissas, transformed as the model fits them, with fewer distinct
 //   values than the model has coefficients, or with a spread at the
@@ -18,7 +19,13 @@ extern const char* const UnsuitedData;
 // - a coefficient, the correlation or the comparison report's standard
 //   error that is not finite, or a back-transformed coefficient that left
 //   the 80-bit range by underflow.
-std::string fitRefusal(char key, const PairSet& data);
+std::string fitRefusal(char key, PairView data);
+// Why the polynomial is not fitted to `pairs` pairs at all; empty for the
+// other models and within its limit.
+std::string polynomialLimitRefusal(char key, int pairs);
 // The same checks on a fit already made: its model, correlation and errors.
-std::string fittedRefusal(char key, const PairSet& data, const FittedModel& fitted, long double r,
+// suitedFitRefusal skips the first two, for data already known to suit the model.
+std::string fittedRefusal(char key, PairView data, const FittedModel& fitted, long double r,
                           const FitErrors& errors);
+std::string suitedFitRefusal(char key, PairView data, const FittedModel& fitted, long double r,
+                             const FitErrors& errors);

@@ -212,7 +212,7 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
         s.data = figuresOf(s.model, count, X, Y, n, residuals);
         return s;
     }
-    static thread_local PreparedPairs pairs;   // large; kept off the stack
+    PreparedPairs pairs;   // its arrays freed on return
     preparePairs(pairs, X, Y, n);
     const long double* xp = preparedSide(pairs, 0, def->xPrime);
     const long double* yp = preparedSide(pairs, 1, def->yPrime);

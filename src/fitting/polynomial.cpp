@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int MaxRows = 250;      // every pair the data set can hold
+constexpr int MaxRows = MaxPolynomialPairs;
 constexpr int LastColumn = 22;    // abscissas, ordinates, differences of order 1..20
 constexpr int Terms = MaxPolyCoefficients;
 

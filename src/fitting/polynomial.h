@@ -5,6 +5,9 @@
 #include <cstdint>
 
 constexpr int MaxPolyCoefficients = 20;
+// The most pairs the polynomial is built from: a data set's, all of which
+// take part in its stop test. The command line fits no more.
+constexpr int MaxPolynomialPairs = 250;
 
 // A power form whose terms' magnitudes sum to more than this many times its
 // value has lost that many bits to cancellation; beyond it a stabler form

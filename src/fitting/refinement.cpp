@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 #include "fitting/catalogue.h"
 #include "fitting/student_t.h"
 
@@ -26,15 +27,15 @@ struct Problem {
     CurveGradient curve;
     const Real* X;
     const Real* Y;
-    Real lnX[MaxFitPairs + 1];
+    std::vector<Real> lnX;   // 1..n
     int n, p;
 };
 
 // Residuals y - f, Jacobian columns, SSres at c.
 struct Point {
     Real c[MaxP] = {};
-    Real r[MaxFitPairs + 1];
-    Real J[MaxP][MaxFitPairs + 1];
+    std::vector<Real> r;         // 1..n
+    std::vector<Real> J[MaxP];   // 1..n each
     Real ss = 0;
 };
 
@@ -85,11 +86,13 @@ Real sumOfProducts(const Real* u, const Real* v, int from, int n) {
 // p is a template argument so that the loops over columns unroll.
 template <int p>
 void factorizeFixed(const Problem& pr, const Point& pt, Factors& f) {
-    static thread_local Real a[MaxP + 1][MaxFitPairs + 1];
+    static thread_local std::vector<Real> a[MaxP + 1];
     const int n = pr.n;
+    for (auto& column : a)
+        if (column.size() < static_cast<size_t>(n) + 1) column.resize(static_cast<size_t>(n) + 1);
     const Real* col[MaxP + 1];
-    for (int j = 0; j < p; ++j) col[j] = pt.J[j];
-    col[p] = pt.r;
+    for (int j = 0; j < p; ++j) col[j] = pt.J[j].data();
+    col[p] = pt.r.data();
     // The column norms and the gradient J'r, a column at a time: the x87
     // stack holds eight numbers, too few for six running sums.
     Real norm2[p] = {}, gradient[p] = {};
@@ -146,7 +149,7 @@ void factorizeFixed(const Problem& pr, const Point& pt, Factors& f) {
         }
         for (int j = k + 1; j <= p; ++j) {
             for (int i = top + 1; i <= n; ++i) a[j][i] = col[j][i] - sj[j] * col[k][i];
-            col[j] = a[j];
+            col[j] = a[j].data();
         }
     }
 }
@@ -356,9 +359,18 @@ Refinement refineFit(char key, const long double X[], const long double Y[], int
         out.end = RefineEnd::NotLeastSquares;
         return out;
     }
-    if (n > MaxFitPairs) n = MaxFitPairs;
+    if (n < 0) n = 0;
     static thread_local Problem pr;
     static thread_local Point points[2];
+    // Room for every pair, kept from one refinement to the next.
+    const size_t slots = static_cast<size_t>(n) + 1;
+    if (pr.lnX.size() < slots) {
+        pr.lnX.resize(slots);
+        for (Point& pt : points) {
+            pt.r.resize(slots);
+            for (auto& column : pt.J) column.resize(slots);
+        }
+    }
     Point* current = &points[0];
     Point& start = points[0];
     pr.curve = def->gradient;

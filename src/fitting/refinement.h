@@ -44,7 +44,7 @@ struct Refinement {
     DataUnitFigures data;              // of the refined curve
 };
 
-// Any catalogue key; X and Y hold pairs 1..n (n <= MaxFitPairs) that meet the
+// Any catalogue key; X and Y hold pairs 1..n (any n) that meet the
 // model's requirement. `cap` bounds the iterations (tests lower it).
 Refinement refineFit(char key, const long double X[], const long double Y[], int n,
                      int cap = RefineIterationCap);

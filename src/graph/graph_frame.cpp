@@ -101,7 +101,7 @@ void drawOverlay(const GraphView& v, char key, int maxX, int maxY) {
 void drawGraphFrame(const GraphFrameInputs& in, GraphView& v) {
     const long double* X = in.X;
     const long double* Y = in.Y;
-    const int16_t n = in.n;
+    const int n = in.n;
     const char modelKey = in.modelKey;
     v.pointCount = n;
     v.modelKey = modelKey;

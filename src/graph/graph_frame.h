@@ -10,7 +10,7 @@ constexpr long double MaxFullScaleSamples = 4096;
 struct GraphFrameInputs {
     const long double* X;
     const long double* Y;
-    int16_t n;
+    int n;
     char modelKey;
     int16_t curveColor;
     // Where bounds on the polynomial's value settle whether a full-scale

@@ -7,7 +7,7 @@
 
 void runGraphReport(GraphAction action, const GraphFrameInputs& frame, const GraphView& view) {
     switch (action) {
-    case GraphAction::ShowComparison: showDataComparison(frame.X, frame.Y, frame.n, frame.modelKey, view); break;
+    case GraphAction::ShowComparison: showDataComparison(frame.X, frame.Y, static_cast<int16_t>(frame.n), frame.modelKey, view); break;
     case GraphAction::ShowValues: showValueCalculation(view); break;
     case GraphAction::ShowCoefficients: showCoefficients(view); break;
     case GraphAction::ShowHotkeys: showHotkeyHelp(view.graphMode); break;

@@ -19,7 +19,7 @@ struct GraphView {
     int16_t lineThickness = 1;
     int16_t polyCoefficientCount = 0;
     int16_t graphMode = 0;
-    int16_t pointCount = 0;
+    int pointCount = 0;
     long double aspectRatio = 0;
     long double centerX = 0, centerY = 0;
     long double baseHalfRangeX = 0, baseHalfRangeY = 0;

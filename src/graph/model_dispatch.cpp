@@ -4,19 +4,14 @@
 
 FixedCoefficients FixedFit;
 
-void fitCurrentModel(const long double X[], const long double Y[], GraphView& view,
-                     long double xMin, long double xMax, long double scaleX, long double scaleY,
-                     long double yMin, long double xStep, long double curveStartX) {
+void fitViewModel(const long double X[], const long double Y[], GraphView& view) {
     char key = view.modelKey;
     const ModelDef* model = findModel(key);
     int equation = equationIndex(key);
     if (!model || equation < 0) return;
     int n = view.pointCount;
     if (model->kernel == Kernel::Polynomial) {
-        polynomialFarLeftMove();
         newtonPolynomial(X, Y, n, view.polyCoefficients, view.polyCoefficientCount, &view.polyNewton);
-        plotPolynomialSweep(view.polyCoefficients, view.polyCoefficientCount, curveStartX, xMin, xMax,
-                            scaleX, scaleY, yMin, xStep, view.alongXRange, true, &view.polyNewton);
     } else {
         if (!view.fitStarted) {
             view.fitStarted = true;
@@ -38,12 +33,27 @@ void fitCurrentModel(const long double X[], const long double Y[], GraphView& vi
             view.coefC = FixedFit.c;
             view.correlation = FixedFit.shownFigure;
         }
-        CurveSlots s = modelSlots(key, view.coefA, view.coefB, view.coefC);
+    }
+    view.fitTitle = model->graphTitle ? model->graphTitle : "";
+    view.equationText = view.equationTexts[equation];
+}
+
+void fitCurrentModel(const long double X[], const long double Y[], GraphView& view,
+                     long double xMin, long double xMax, long double scaleX, long double scaleY,
+                     long double yMin, long double xStep, long double curveStartX) {
+    const ModelDef* model = findModel(view.modelKey);
+    if (!model || equationIndex(view.modelKey) < 0) return;
+    if (model->kernel == Kernel::Polynomial) {
+        polynomialFarLeftMove();
+        fitViewModel(X, Y, view);
+        plotPolynomialSweep(view.polyCoefficients, view.polyCoefficientCount, curveStartX, xMin, xMax,
+                            scaleX, scaleY, yMin, xStep, view.alongXRange, true, &view.polyNewton);
+    } else {
+        fitViewModel(X, Y, view);
+        CurveSlots s = modelSlots(view.modelKey, view.coefA, view.coefB, view.coefC);
         if (s.family == 2)
             plotCurveFamily2(s.k, s.pole1, xMin, xMax, scaleX, scaleY, yMin, xStep);
         else
             plotCurveFamily1(s.k, s.pole1, s.pole2, xMin, xMax, scaleX, scaleY, yMin, xStep);
     }
-    view.fitTitle = model->graphTitle ? model->graphTitle : "";
-    view.equationText = view.equationTexts[equation];
 }

@@ -3,6 +3,10 @@
 // view and draws the curve in the device's current colour and style.
 #include "graph/graph_view.h"
 
+// The fitting half of it: the model fitted to pairs 1..view.pointCount, its
+// coefficients and texts stored in the view as a frame stores them; nothing
+// is drawn (the command line's fit reads the figures only).
+void fitViewModel(const long double X[], const long double Y[], GraphView& view);
 void fitCurrentModel(const long double X[], const long double Y[], GraphView& view,
                      long double xMin, long double xMax, long double scaleX, long double scaleY,
                      long double yMin, long double xStep, long double curveStartX);

@@ -14,13 +14,15 @@
 #include "numbers/decimal_conversion.h"
 #include "fitting/catalogue.h"
 #include "fitting/consistency_check.h"
+#include "fitting/fit_refusal.h"
 #include "fitting/fit_statistics.h"
 #include "graph/graph_frame.h"
 #include "graph/graph_view.h"
+#include "graph/model_dispatch.h"
 #include "numbers/numbers.h"
 #include "pc/graphics_device.h"
 #include "shell/model_texts.h"
-#include "shell/program_state.h"
+#include "pc/colours.h"
 
 const char* cliUsage() {
     static const std::string usage =
@@ -176,8 +178,55 @@ std::string resolveDataFile(const std::string& name) {
     return name + ".DAT";
 }
 
-bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text) {
-    if (isTextFileName(name)) return loadTextForCommand(name, text, io);
+void sizeCommandPairs(CommandPairs& pairs, long count) {
+    const size_t slots = static_cast<size_t>(std::max<long>(count, MaxPolyCoefficients)) + 1;
+    pairs.x.assign(slots, 0.0L);
+    pairs.y.assign(slots, 0.0L);
+    pairs.count = 0;
+}
+
+namespace {
+// Every record of a data file, read in pieces; false with errno set.
+bool readEveryRecord(const std::string& name, CommandPairs& pairs) {
+    DataFile file;
+    if (!openDataFile(file, name)) return errno = file.error, false;
+    const long records = recordCount(file);
+    if (records < 0) {
+        closeDataFile(file);
+        return errno = file.error, false;
+    }
+    sizeCommandPairs(pairs, records);
+    std::vector<unsigned char> piece(static_cast<size_t>(4096) * RecordBytes);
+    long done = 0;
+    while (done < records) {
+        const size_t wanted = static_cast<size_t>(std::min<long>(records - done, 4096)) * RecordBytes;
+        size_t got = 0;
+        while (got < wanted) {
+            const ssize_t n = pread(file.fd, piece.data() + got, wanted - got,
+                                    static_cast<off_t>(done) * RecordBytes + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const int cause = n < 0 ? errno : EIO;   // the file shrank while read
+                closeDataFile(file);
+                pairs = CommandPairs{};
+                return errno = cause, false;
+            }
+            got += static_cast<size_t>(n);
+        }
+        for (size_t k = 0; k < wanted / RecordBytes; ++k) {
+            ++done;
+            pairs.x[static_cast<size_t>(done)] = decodeExtended(&piece[k * RecordBytes]);
+            pairs.y[static_cast<size_t>(done)] = decodeExtended(&piece[k * RecordBytes + 10]);
+        }
+    }
+    closeDataFile(file);
+    pairs.count = static_cast<int>(records);
+    return true;
+}
+}  // namespace
+
+bool loadForCommand(const std::string& name, CommandPairs& pairs, const CliStreams& io, const TextOptions& text) {
+    if (isTextFileName(name)) return loadTextForCommand(name, text, pairs, io);
     struct stat info;
     if (stat(name.c_str(), &info) != 0) {
         cliError(io, CliBadData, "cannot open %s: %s", name.c_str(), std::strerror(errno));
@@ -189,21 +238,24 @@ bool loadForCommand(const std::string& name, const CliStreams& io, const TextOpt
     }
     if (refuseTextAsData(name, io)) return false;
     errno = 0;
-    if (!loadDataSet(name, Program.dataSet)) {
+    if (!readEveryRecord(name, pairs)) {
         cliError(io, CliBadData, "cannot read %s: %s", name.c_str(),
                  std::strerror(errno ? errno : EIO));
         return false;
     }
-    const long records = static_cast<long>(info.st_size / RecordBytes);
-    if (records > MaxPairs)
-        std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
-                     visibleText(name).c_str(), records, MaxPairs);
     return true;
 }
 
-bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text) {
-    if (!loadForCommand(name, io, text)) return false;
-    if (!dataSuitsModel(modelKey, Program.dataSet)) {
+bool loadForModel(const std::string& name, char modelKey, CommandPairs& pairs, const CliStreams& io,
+                  const TextOptions& text) {
+    if (!loadForCommand(name, pairs, io, text)) return false;
+    const std::string limit = polynomialLimitRefusal(modelKey, pairs.count);
+    if (!limit.empty()) {
+        cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data (%s)", name.c_str(),
+                 modelKey, findModel(modelKey)->graphTitle, limit.c_str());
+        return false;
+    }
+    if (!dataSuitsModel(modelKey, pairs.view())) {
         cliError(io, CliBadData, "%s, model %c (%s): DATA INCONSISTENT WITH SELECTED CURVE FIT!", name.c_str(),
                  modelKey, findModel(modelKey)->graphTitle);
         return false;
@@ -224,11 +276,11 @@ long double framedHalfRange(long double lo, long double hi) {
 }
 
 // The view over the finite pairs' own range, in place of the one about the origin.
-void frameData(GraphView& v) {
+void frameData(const CommandPairs& pairs, GraphView& v) {
     bool any = false;
     long double loX = 0, hiX = 0, loY = 0, hiY = 0;
-    for (int i = 1; i <= Program.dataSet.count; ++i) {
-        const long double x = Program.dataSet.x[i], y = Program.dataSet.y[i];
+    for (int i = 1; i <= pairs.count; ++i) {
+        const long double x = pairs.x[i], y = pairs.y[i];
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         if (!any || x < loX) loX = x;
         if (!any || x > hiX) hiX = x;
@@ -246,16 +298,28 @@ void frameData(GraphView& v) {
 }
 }  // namespace
 
-void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture) {
+void drawFirstGraphFrame(const CommandPairs& pairs, char modelKey, GraphView& view, const GraphPicture& picture) {
     long double minX, maxAbsX, maxAbsY;
-    measureData(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, minX, maxAbsX, maxAbsY);
+    measureData(pairs.x.data(), pairs.y.data(), pairs.count, minX, maxAbsX, maxAbsY);
     int driver = 0, mode = 0;
     detectAdapter(driver, mode);
     enterGraphMode(mode);
     initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
-    if (picture.dataView) frameData(view);
+    if (picture.dataView) frameData(pairs, view);
     view.showHints = picture.hints;
-    drawGraphFrame({Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, modelKey, Program.curveColor}, view);
+    // The curve's colour as a graph screen first shows it.
+    drawGraphFrame({pairs.x.data(), pairs.y.data(), pairs.count, modelKey, LightGreen}, view);
+}
+
+void fitFirstGraphView(const CommandPairs& pairs, char modelKey, GraphView& view) {
+    long double minX, maxAbsX, maxAbsY;
+    measureData(pairs.x.data(), pairs.y.data(), pairs.count, minX, maxAbsX, maxAbsY);
+    int driver = 0, mode = 0;
+    detectAdapter(driver, mode);
+    initGraphView(static_cast<int16_t>(mode), minX, maxAbsX, maxAbsY, view);
+    view.pointCount = pairs.count;
+    view.modelKey = modelKey;
+    fitViewModel(pairs.x.data(), pairs.y.data(), view);
 }
 
 char parseModelKey(const std::string& word) {

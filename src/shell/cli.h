@@ -89,16 +89,25 @@ bool readTextPairs(int fd, PairTextReader& reader, const CliStreams& io,
                    const std::function<bool(const std::vector<TextPair>&)>& take);
 // The reader's note on the rows it skipped, on `err`.
 void noteSkippedRows(const PairTextReader& reader, const CliStreams& io);
-bool loadTextForCommand(const std::string& name, const TextOptions& options, const CliStreams& io);
+// The command line's own pairs, numbered from 1 (slot 0 unused); the
+// slots past count, at least up to the polynomial's twenty, hold 0.
+struct CommandPairs {
+    std::vector<long double> x, y;
+    int count = 0;
+    PairView view() const { return {x.data(), y.data(), count}; }
+};
+// Makes room for `count` pairs and the zeroed slots after them.
+void sizeCommandPairs(CommandPairs& pairs, long count);
+bool loadTextForCommand(const std::string& name, const TextOptions& options, CommandPairs& pairs,
+                        const CliStreams& io);
 // True after an error message when a data file is plainly text.
 bool refuseTextAsData(const std::string& name, const CliStreams& io);
 // A text file's name as given; a data file's as given, or with ".DAT" added
 // when it has no such ending and the name as given does not exist.
 std::string resolveDataFile(const std::string& name);
-// A data file into the program's pairs as the curve-fit menu loads it, or a text file
-// (a name with another ending) read as import reads it, its first pairs up
-// to the screens' count; false after an error message.
-bool loadForCommand(const std::string& name, const CliStreams& io, const TextOptions& text = {});
+// Every pair of a data file, or of a text file (a name with another ending)
+// read as import reads it; false after an error message.
+bool loadForCommand(const std::string& name, CommandPairs& pairs, const CliStreams& io, const TextOptions& text = {});
 struct GraphView;
 // How plot frames a picture: the screen's first view (centred on the
 // origin) or the data's own range; with the screen's hints or without.
@@ -106,12 +115,15 @@ struct GraphPicture {
     bool dataView = false;
     bool hints = true;
 };
-// The graph screen's first frame for the model on the program's pairs, drawn on the
+// The graph screen's first frame for the model on the pairs, drawn on the
 // graphics device into `view` (a fresh one), as entering the graph draws it.
-void drawFirstGraphFrame(char modelKey, GraphView& view, const GraphPicture& picture = {});
+void drawFirstGraphFrame(const CommandPairs& pairs, char modelKey, GraphView& view, const GraphPicture& picture = {});
+// The coefficients and texts that frame stores in `view`, without drawing it.
+void fitFirstGraphView(const CommandPairs& pairs, char modelKey, GraphView& view);
 // Loads the file and checks that its data suit the model, as the curve-fit
 // menu does before the graph opens; false after an error message.
-bool loadForModel(const std::string& name, char modelKey, const CliStreams& io, const TextOptions& text = {});
+bool loadForModel(const std::string& name, char modelKey, CommandPairs& pairs, const CliStreams& io,
+                  const TextOptions& text = {});
 // A model key of the catalogue (letters in either case); 0 when it is none.
 char parseModelKey(const std::string& word);
 // The model keys as usage errors name them: "1..9 and A..G".

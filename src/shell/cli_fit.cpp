@@ -10,7 +10,6 @@
 #include "graph/graph_view.h"
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
-#include "shell/program_state.h"
 #include "numbers/numbers.h"
 
 namespace {
@@ -113,11 +112,12 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     const char key = parseModelKey(words[1]);
     if (!key) return cliUsageError(io, "unknown model '%s' (models are %s)", words[1].c_str(), modelKeyList().c_str());
     const std::string file = resolveDataFile(words[0]);
-    if (!loadForModel(file, key, io, text)) return CliBadData;
-    if (refine) return runRefinedFit(file, key, json, io);
+    CommandPairs pairs;
+    if (!loadForModel(file, key, pairs, io, text)) return CliBadData;
+    if (refine) return runRefinedFit(file, pairs, key, json, io);
 
     GraphView view;
-    drawFirstGraphFrame(key, view);
+    fitFirstGraphView(pairs, key, view);
     std::vector<Line> coefficients;
     const ModelDef& model = *findModel(key);
     const bool polynomial = model.kernel == Kernel::Polynomial;
@@ -132,8 +132,8 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
     // A fit whose own figures are not numbers, or that the abscissas leave
     // undetermined, is no result.
     const FittedModel fitted = fittedModelOf(key, view);
-    const FitErrors errors = fitErrors(Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, fitted);
-    const std::string refusal = fittedRefusal(key, Program.dataSet, fitted, view.correlation, errors);
+    const FitErrors errors = fitErrors(pairs.x.data(), pairs.y.data(), pairs.count, fitted);
+    const std::string refusal = fittedRefusal(key, pairs.view(), fitted, view.correlation, errors);
     if (!refusal.empty())
         return cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data (%s)",
                         file.c_str(), key, view.fitTitle.c_str(), refusal.c_str());
@@ -144,15 +144,15 @@ int runFit(const std::vector<std::string>& args, const CliStreams& io) {
                                  {"standard error", se, hasSe},
                                  {"maximum error", maxError, errors.counted > 0}};
     FitStatistics statistics;
-    if (stats) statistics = fitStatistics(key, Program.dataSet.x, Program.dataSet.y, Program.dataSet.count, &errors);
+    if (stats) statistics = fitStatistics(key, pairs.x.data(), pairs.y.data(), pairs.count, &errors);
     if (json) {
-        printJson(io, file, key, view, coefficients, results, Program.dataSet.count,
+        printJson(io, file, key, view, coefficients, results, pairs.count,
                   stats ? statsJson(statistics, coefficients) : "");
     } else {
         std::vector<Line> lines = coefficients;
         for (const Line& r : results)
             if (r.present || r.label != "correlation coefficient") lines.push_back(r);
-        printText(io, view, lines, Program.dataSet.count);
+        printText(io, view, lines, pairs.count);
         if (stats) printStatsText(io, statistics, coefficients);
     }
     return CliOk;

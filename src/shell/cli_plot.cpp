@@ -74,13 +74,14 @@ int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     const char key = parseModelKey(words[1]);
     if (!key) return cliUsageError(io, "unknown model '%s' (models are %s)", words[1].c_str(), modelKeyList().c_str());
     const std::string file = resolveDataFile(words[0]);
-    if (!loadForModel(file, key, io, text)) return CliBadData;
+    CommandPairs pairs;
+    if (!loadForModel(file, key, pairs, io, text)) return CliBadData;
 
-    if (refine && !fixRefinedCurve(file, key, io)) return CliBadData;
+    if (refine && !fixRefinedCurve(file, pairs, key, io)) return CliBadData;
 
     GraphView view;
     startRecording();
-    drawFirstGraphFrame(key, view, picture);
+    drawFirstGraphFrame(pairs, key, view, picture);
     releaseRefinedCurve();
     const std::vector<GraphicsCall> calls = stopRecording();
     // Drawn whole in memory, then put in place: a failed write keeps what was there.

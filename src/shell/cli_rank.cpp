@@ -8,10 +8,10 @@
 #include <vector>
 #include "fitting/best_fit_ranking.h"
 #include "fitting/catalogue.h"
+#include "fitting/consistency_check.h"
 #include "fitting/fit_refusal.h"
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
-#include "shell/program_state.h"
 #include "numbers/numbers.h"
 
 namespace {
@@ -31,15 +31,26 @@ std::string scoreProblem(const RankingEntry& e) {
 // Undefined figures in the data's units are ranked last, with their reasons.
 std::string scoreProblem(const DataUnitEntry&) { return ""; }
 
+// Why the command line refuses a ranked model. A ranked entry's fit meets
+// its model's requirement and carries its coefficients, so only the spread
+// of the abscissas is left to check before the fit's own figures: on many
+// pairs that spares a second fit of every model.
+std::string entryRefusal(PairView data, bool spread, const RankingEntry& e) {
+    if (!spread) return UnsuitedData;
+    return suitedFitRefusal(e.key, data, e.fitted, e.correlation, fitErrors(data.x, data.y, data.count, e.fitted));
+}
+std::string entryRefusal(PairView data, bool, const DataUnitEntry& e) { return fitRefusal(e.key, data); }
+
 // The models of `keys` that no entry ranks, and ranked ones that the command
 // line refuses, taken out of `ranked` (keys in ranked order).
 template <typename Entry>
-std::vector<Unranked> unrankedModels(const char* keys, Entry* entries, int& count) {
+std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* entries, int& count) {
     std::vector<Unranked> out;
     int kept = 0;
     std::vector<std::pair<char, std::string>> refused;
+    const bool spread = abscissasSpreadFromZero(data);
     for (int i = 0; i < count; ++i) {
-        std::string refusal = fitRefusal(entries[i].key, Program.dataSet);
+        std::string refusal = entryRefusal(data, spread, entries[i]);
         if (refusal.empty()) refusal = scoreProblem(entries[i]);
         if (refusal.empty()) entries[kept++] = entries[i];
         else refused.push_back({entries[i].key, refusal});
@@ -49,10 +60,10 @@ std::vector<Unranked> unrankedModels(const char* keys, Entry* entries, int& coun
         std::string reason;
         for (const auto& [key, why] : refused)
             if (key == *k) reason = why;
-        if (reason.empty()) reason = fitRefusal(*k, Program.dataSet);
         bool listed = false;
         for (int i = 0; i < count; ++i) listed = listed || entries[i].key == *k;
         if (listed) continue;
+        if (reason.empty()) reason = fitRefusal(*k, data);
         if (reason.empty()) reason = "no score";
         out.push_back({*k, rankingNameOf(*findModel(*k)), reason});
     }
@@ -149,22 +160,25 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
     if (refine && by != "r2" && by != "aicc")
         return cliUsageError(io, "--refine ranks in the data's units: --by r2 or --by aicc");
     const std::string file = resolveDataFile(words[0]);
-    if (!loadForCommand(file, io, text)) return CliBadData;
-    if (Program.dataSet.count < 3)
+    CommandPairs pairs;
+    if (!loadForCommand(file, pairs, io, text)) return CliBadData;
+    if (pairs.count < 3)
         return cliError(io, CliBadData, "%s: the ranking needs at least 3 pairs, the file has %d", file.c_str(),
-                        Program.dataSet.count);
-    if (refine) return runRefinedRank(file, by == "aicc", json, io);
+                        pairs.count);
+    if (refine) return runRefinedRank(file, pairs, by == "aicc", json, io);
     if (by == "r" || by == "se") {
         Ranking ranking;
-        rankModels(Program.dataSet, by == "se", ranking);
-        const std::vector<Unranked> unranked = unrankedModels("12345789ABCDEFG", ranking.entries, ranking.count);
+        rankModels(pairs.view(), by == "se", ranking);
+        const std::vector<Unranked> unranked =
+            unrankedModels(pairs.view(), rankedModelKeys(), ranking.entries, ranking.count);
         if (ranking.count == 0) return cliError(io, CliBadData, "%s: no model can be fitted to these data", file.c_str());
         printRanking(io, file, ranking, by == "se", unranked, json);
     } else {
         const DataUnitCriterion criterion = by == "r2" ? DataUnitCriterion::RSquared : DataUnitCriterion::Aicc;
         DataUnitRanking ranking;
-        rankModelsInDataUnits(Program.dataSet, criterion, ranking);
-        const std::vector<Unranked> unranked = unrankedModels("123456789ABCDEFG", ranking.entries, ranking.count);
+        rankModelsInDataUnits(pairs.view(), criterion, ranking);
+        const std::vector<Unranked> unranked =
+            unrankedModels(pairs.view(), modelKeys(), ranking.entries, ranking.count);
         bool anyRanked = false;
         for (int i = 0; i < ranking.count; ++i)
             anyRanked = anyRanked || ranking.entries[i].figures.exactFit ||

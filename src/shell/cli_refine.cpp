@@ -1,5 +1,4 @@
 #include "shell/cli_refine.h"
-#include "shell/program_state.h"
 #include "fitting/best_fit_ranking.h"
 #include "fitting/catalogue.h"
 #include "fitting/fit_refusal.h"
@@ -119,16 +118,16 @@ void printJson(const CliStreams& io, const std::string& file, const ModelDef& m,
 
 }  // namespace
 
-int runRefinedFit(const std::string& file, char key, bool json, const CliStreams& io) {
+int runRefinedFit(const std::string& file, const CommandPairs& pairs, char key, bool json, const CliStreams& io) {
     const ModelDef& m = *findModel(key);
-    const Refinement r = refineFit(key, Program.dataSet.x, Program.dataSet.y, Program.dataSet.count);
+    const Refinement r = refineFit(key, pairs.x.data(), pairs.y.data(), pairs.count);
     if (failed(r)) return refused(file, key, r, io);
-    if (json) printJson(io, file, m, r, Program.dataSet.count);
-    else printText(io, m, r, Program.dataSet.count);
+    if (json) printJson(io, file, m, r, pairs.count);
+    else printText(io, m, r, pairs.count);
     return CliOk;
 }
 
-int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStreams& io) {
+int runRefinedRank(const std::string& file, const CommandPairs& pairs, bool byAicc, bool json, const CliStreams& io) {
     const DataUnitCriterion criterion = byAicc ? DataUnitCriterion::Aicc : DataUnitCriterion::RSquared;
     DataUnitRanking ranking;
     struct NotRefined {
@@ -137,16 +136,21 @@ int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStr
         std::string reason;
     } notRefined[MaxDataUnitEntries];
     int failures = 0;
-    const int n = Program.dataSet.count;
+    const int n = pairs.count;
     for (const ModelDef& m : ModelCatalogue) {
         const char* name = m.rankingName ? m.rankingName : m.graphTitle;
+        // The polynomial, no least-squares fit, is not checked pair by pair.
+        if (!m.gradient && n > MaxPolynomialPairs) {
+            notRefined[failures++] = {m.key, name, refineEndText(RefineEnd::NotLeastSquares)};
+            continue;
+        }
         // Every model is named: one the data do not suit, with the reason.
-        if (!meetsRequirement(m, Program.dataSet.x, Program.dataSet.y, n)) {
-            std::string why = fitRefusal(m.key, Program.dataSet);
+        if (!meetsRequirement(m, pairs.x.data(), pairs.y.data(), n)) {
+            std::string why = fitRefusal(m.key, pairs.view());
             notRefined[failures++] = {m.key, name, why.empty() ? "the data do not suit the model" : why};
             continue;
         }
-        const Refinement r = refineFit(m.key, Program.dataSet.x, Program.dataSet.y, n);
+        const Refinement r = refineFit(m.key, pairs.x.data(), pairs.y.data(), n);
         if (failed(r)) {
             notRefined[failures++] = {m.key, name, reasonOf(r)};
             continue;
@@ -190,8 +194,8 @@ int runRefinedRank(const std::string& file, bool byAicc, bool json, const CliStr
     return CliOk;
 }
 
-bool fixRefinedCurve(const std::string& file, char key, const CliStreams& io) {
-    const Refinement r = refineFit(key, Program.dataSet.x, Program.dataSet.y, Program.dataSet.count);
+bool fixRefinedCurve(const std::string& file, const CommandPairs& pairs, char key, const CliStreams& io) {
+    const Refinement r = refineFit(key, pairs.x.data(), pairs.y.data(), pairs.count);
     if (failed(r)) {
         refused(file, key, r, io);
         return false;

@@ -2,10 +2,11 @@
 // through it piece by piece, and a text file as the subcommands' data.
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 #include <unistd.h>
+#include "fitting/polynomial.h"
 #include "shell/cli.h"
-#include "shell/program_state.h"
 
 int takeTextOption(const std::vector<std::string>& args, size_t& i, TextOptions& options, const CliStreams& io) {
     const std::string& word = args[i];
@@ -63,25 +64,32 @@ void noteSkippedRows(const PairTextReader& reader, const CliStreams& io) {
     if (!note.empty()) std::fprintf(io.err, "tarquenel: note: %s\n", note.c_str());
 }
 
-bool loadTextForCommand(const std::string& name, const TextOptions& options, const CliStreams& io) {
+bool loadTextForCommand(const std::string& name, const TextOptions& options, CommandPairs& out,
+                        const CliStreams& io) {
     const int fd = openInputFile(name, io);
     if (fd < 0) return false;
     PairTextReader reader;
     reader.fileName = name;
     reader.options = options;
-    Program.dataSet = PairSet{};
+    sizeCommandPairs(out, MaxPairs);
     long total = 0;
     const bool ok = readTextPairs(fd, reader, io, [&](const std::vector<TextPair>& pairs) {
         for (const TextPair& p : pairs) {
-            if (++total > MaxPairs) continue;
-            Program.dataSet.x[total] = fromExtendedBits(p.x);
-            Program.dataSet.y[total] = fromExtendedBits(p.y);
+            const size_t slot = static_cast<size_t>(++total);
+            // Grown by half at a time, the zeroed slots past count kept.
+            if (slot + MaxPolyCoefficients >= out.x.size()) {
+                const size_t room = out.x.size() + out.x.size() / 2;
+                out.x.resize(room, 0.0L);
+                out.y.resize(room, 0.0L);
+            }
+            out.x[slot] = fromExtendedBits(p.x);
+            out.y[slot] = fromExtendedBits(p.y);
         }
         return true;
     });
     close(fd);
     if (!ok) {
-        Program.dataSet = PairSet{};
+        out = CommandPairs{};
         return false;
     }
     noteSkippedRows(reader, io);
@@ -89,10 +97,11 @@ bool loadTextForCommand(const std::string& name, const TextOptions& options, con
         cliError(io, CliBadData, "%s", noPairsMessage(reader).c_str());
         return false;
     }
-    Program.dataSet.count = static_cast<int16_t>(total < MaxPairs ? total : MaxPairs);
-    if (total > MaxPairs)
-        std::fprintf(io.err, "tarquenel: note: %s holds %ld pairs; the first %d are used\n",
-                     visibleText(name).c_str(), total, MaxPairs);
+    if (total > std::numeric_limits<int>::max() - MaxPolyCoefficients - 1) {
+        cliError(io, CliBadData, "%s holds more pairs than a fit takes", name.c_str());
+        return false;
+    }
+    out.count = static_cast<int>(total);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "fitting/catalogue.h"
 
+#include "fitting/data_comparison.h"
 #include "fitting/fit_pairs.h"
 #include "precision.h"
 
@@ -418,3 +419,42 @@ TEST(Catalogue, RefinementDerivativesMatchTheCurve) {
 }
 
 }  // namespace
+
+// The ranking's hoisted residual sum of every ranked row against the sum of
+// squared residuals by the row's own fitted formula: a slip in either form
+// moves the sum far beyond the few roundings, amplified by the noise's
+// cancellation, that separate the two.
+TEST(CatalogueRankingResidual, EveryRankedRowSumsItsOwnCurvesResiduals) {
+    constexpr int n = 12;
+    long double X[n + 1] = {}, Y[n + 1] = {}, lnX[n + 1] = {};
+    for (int i = 1; i <= n; ++i) {
+        X[i] = 0.5L + 0.3L * i;
+        Y[i] = 2 + 0.7L * X[i] + 0.05L * ((i * 7) % 5 - 2);
+        lnX[i] = logl(X[i]);
+    }
+    int ranked = 0;
+    for (const ModelDef& m : ModelCatalogue) {
+        if (!m.rankingName) {
+            EXPECT_EQ(m.rankingResidual, nullptr) << m.key;
+            continue;
+        }
+        ++ranked;
+        ASSERT_NE(m.rankingResidual, nullptr) << m.key;
+        FittedModel f;
+        f.modelKey = m.key;
+        long double r = 0;
+        fitModel(m.key, X, Y, n, f.a, f.b, f.c, r);
+        const long double k = m.rankingHoist == Hoist::LnA ? logl(f.a) : m.rankingHoist == Hoist::LnB ? logl(f.b) : 0;
+        const long double got = m.rankingResidual({f.a, f.b, f.c, k}, X, Y, lnX, n);
+        long double want = 0;
+        for (int i = 1; i <= n; ++i) {
+            const long double e = fittedValue(f, X[i]) - Y[i];
+            want += e * e;
+        }
+        ASSERT_TRUE(std::isfinite(want)) << m.key;
+        EXPECT_TRUE(closeTo(got, want, {1e-12L, 0})) << m.key;
+    }
+    EXPECT_EQ(ranked, static_cast<int>(std::strlen(rankedModelKeys())));
+    EXPECT_STREQ(rankedModelKeys(), "12345789ABCDEFG");
+    EXPECT_STREQ(modelKeys(), "123456789ABCDEFG");
+}

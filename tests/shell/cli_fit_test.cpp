@@ -216,6 +216,49 @@ TEST_F(CliFit, UnsuitableDataMissingFilesAndWrongUsage) {
     EXPECT_EQ(files(), (Strings{"nan.DAT", "nan.csv", "neg.DAT", "neg.csv", "two.DAT", "two.csv"}));
 }
 
+TEST_F(CliFit, EveryPairOfALargeFileIsUsedAndThePolynomialKeepsItsLimit) {
+    // Flat for the first 250 pairs, rising after them: a fit of the first
+    // 250 alone would find slope 0.
+    std::string csv;
+    for (int i = 1; i <= 1000; ++i) csv += std::to_string(i) + "," + std::to_string(i <= 250 ? 5 : 5 + (i - 250)) + "\n";
+    writeText("big.csv", csv);
+    ASSERT_EQ(runCli({"import", "big.csv"}).code, 0);
+    for (const char* file : {"big.csv", "big.DAT"}) {
+        CliResult line = runCli({"fit", file, "1"});
+        ASSERT_EQ(line.code, 0) << line.err;
+        EXPECT_EQ(line.err, "");
+        EXPECT_EQ(textValue(line.out, "pairs"), "1000");
+        EXPECT_GT(std::stold(textValue(line.out, "B")), 0.5L);
+
+        CliResult polynomial = runCli({"fit", file, "6"});
+        EXPECT_EQ(polynomial.code, 1);
+        EXPECT_NE(polynomial.err.find("at most 250 pairs; these data have 1000"), std::string::npos) << polynomial.err;
+        EXPECT_EQ(polynomial.out, "");
+
+        CliResult byR2 = runCli({"rank", file, "--by", "r2"});
+        ASSERT_EQ(byR2.code, 0) << byR2.err;
+        EXPECT_NE(byR2.out.find("6 Polynomial Fit             not ranked: the polynomial is built from at most 250 pairs"),
+                  std::string::npos) << byR2.out;
+        CliResult byR = runCli({"rank", file});
+        ASSERT_EQ(byR.code, 0) << byR.err;
+        EXPECT_EQ(std::count(byR.out.begin(), byR.out.end(), '\n'), 15);
+        EXPECT_EQ(byR.err, "");
+    }
+}
+
+// The figures come from the fit alone: no frame is drawn for them.
+TEST_F(CliFit, FitsWithoutDrawing) {
+    writeText("line.csv", "1,5\n2,8\n3,11\n4,14.5\n");
+    for (const char* key : {"1", "6", "E"}) {
+        startRecording();
+        const CliResult r = runCli({"fit", "line.csv", key, "--stats"});
+        const std::vector<GraphicsCall> calls = stopRecording();
+        EXPECT_EQ(r.code, 0) << r.err;
+        // The adapter is asked which mode it has, as a frame's view is set up for it; nothing more.
+        for (const GraphicsCall& c : calls) EXPECT_EQ(c.op, GraphicsOp::DetectAdapter) << key;
+    }
+}
+
 TEST_F(CliFit, TwoPairsHaveNoStandardError) {
     writeText("two.csv", "1,2\n2,3\n");
     ASSERT_EQ(runCli({"import", "two.csv"}).code, 0);
