@@ -7,6 +7,8 @@
 #include "pc/graphics_device.h"
 #include "pictures/png_writer.h"
 #include "pictures/svg_writer.h"
+#include "fitting/fit_refusal.h"
+#include "fitting/catalogue.h"
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
 
@@ -76,7 +78,13 @@ int runPlot(const std::vector<std::string>& args, const CliStreams& io) {
     const std::string file = resolveDataFile(words[0]);
     CommandPairs pairs;
     if (!loadForModel(file, key, pairs, io, text)) return CliBadData;
-
+    // A picture of a fit that is no result would pass it off as one.
+    if (!refine) {
+        const std::string refusal = fitRefusal(key, pairs.view());
+        if (!refusal.empty())
+            return cliError(io, CliBadData, "%s, model %c (%s): the model cannot be fitted to these data (%s)",
+                            file.c_str(), key, findModel(key)->graphTitle, refusal.c_str());
+    }
     if (refine && !fixRefinedCurve(file, pairs, key, io)) return CliBadData;
 
     GraphView view;

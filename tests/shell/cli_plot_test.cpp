@@ -219,3 +219,15 @@ TEST(SvgWriter, ReplaysViewportsStylesAndTexts) {
 }
 
 }  // namespace
+
+// A fit the command line refuses is not drawn either: no picture passes it off as a result.
+TEST_F(CliPlot, ARefusedFitWritesNoPicture) {
+    writeText("same.csv", "5,1\n5,2\n5,3\n5,4\n");
+    ASSERT_EQ(runCli({"import", "same.csv"}).code, 0);
+    for (const char* model : {"1", "3"}) {
+        const CliResult r = runCli({"plot", "same.DAT", model, "-o", "same.png"});
+        EXPECT_EQ(r.code, 1) << model;
+        EXPECT_NE(r.err.find("the model cannot be fitted to these data"), std::string::npos) << r.err;
+        EXPECT_EQ(access("same.png", F_OK), -1) << model;
+    }
+}
