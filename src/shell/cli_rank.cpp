@@ -3,7 +3,11 @@
 // model is named: those that cannot be ranked follow the ranked ones, each
 // with the reason.
 #include <cmath>
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include "fitting/best_fit_ranking.h"
@@ -41,6 +45,33 @@ std::string entryRefusal(PairView data, bool spread, const RankingEntry& e) {
 }
 std::string entryRefusal(PairView data, bool, const DataUnitEntry& e) { return fitRefusal(e.key, data); }
 
+// job(0..count-1) spread over the processor's cores. Each model's check
+// evaluates its curve at every pair and depends on no other model, so on
+// many pairs the checks run side by side; every figure is the one a single
+// thread would compute.
+template <typename Job>
+void eachInParallel(int count, Job job) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = std::min({count, cores, 16});
+    if (workers <= 1) {
+        for (int i = 0; i < count; ++i) job(i);
+        return;
+    }
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++) job(i);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
+// Below this many pairs a thread costs more than the check it takes over.
+// The data-unit entries are checked by a fresh fit, whose arrays of the
+// pairs side by side would pass the command's memory budget: those stay in turn.
+constexpr int ParallelPairs = 20000;
+
 // The models of `keys` that no entry ranks, and ranked ones that the command
 // line refuses, taken out of `ranked` (keys in ranked order).
 template <typename Entry>
@@ -49,8 +80,12 @@ std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* ent
     int kept = 0;
     std::vector<std::pair<char, std::string>> refused;
     const bool spread = abscissasSpreadFromZero(data);
+    std::vector<std::string> refusals(static_cast<size_t>(count));
+    auto check = [&](int i) { refusals[static_cast<size_t>(i)] = entryRefusal(data, spread, entries[i]); };
+    if (std::is_same_v<Entry, RankingEntry> && data.count >= ParallelPairs) eachInParallel(count, check);
+    else for (int i = 0; i < count; ++i) check(i);
     for (int i = 0; i < count; ++i) {
-        std::string refusal = entryRefusal(data, spread, entries[i]);
+        std::string refusal = std::move(refusals[static_cast<size_t>(i)]);
         if (refusal.empty()) refusal = scoreProblem(entries[i]);
         if (refusal.empty()) entries[kept++] = entries[i];
         else refused.push_back({entries[i].key, refusal});
