@@ -3,10 +3,7 @@
 // model is named: those that cannot be ranked follow the ranked ones, each
 // with the reason.
 #include <cmath>
-#include <algorithm>
-#include <atomic>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
 #include "numbers/numbers.h"
+#include "numbers/parallel_jobs.h"
 
 namespace {
 
@@ -45,32 +43,10 @@ std::string entryRefusal(PairView data, bool spread, const RankingEntry& e) {
 }
 std::string entryRefusal(PairView data, bool, const DataUnitEntry& e) { return fitRefusal(e.key, data); }
 
-// job(0..count-1) spread over the processor's cores. Each model's check
-// evaluates its curve at every pair and depends on no other model, so on
-// many pairs the checks run side by side; every figure is the one a single
-// thread would compute.
-template <typename Job>
-void eachInParallel(int count, Job job) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int workers = std::min({count, cores, 16});
-    if (workers <= 1) {
-        for (int i = 0; i < count; ++i) job(i);
-        return;
-    }
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < count; i = next++) job(i);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 1; t < workers; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-}
-
-// Below this many pairs a thread costs more than the check it takes over.
 // The data-unit entries are checked by a fresh fit, whose arrays of the
 // pairs side by side would pass the command's memory budget: those stay in turn.
-constexpr int ParallelPairs = 20000;
+template <typename Entry>
+constexpr bool CheckedSideBySide = std::is_same_v<Entry, RankingEntry>;
 
 // The models of `keys` that no entry ranks, and ranked ones that the command
 // line refuses, taken out of `ranked` (keys in ranked order).
@@ -82,8 +58,7 @@ std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* ent
     const bool spread = abscissasSpreadFromZero(data);
     std::vector<std::string> refusals(static_cast<size_t>(count));
     auto check = [&](int i) { refusals[static_cast<size_t>(i)] = entryRefusal(data, spread, entries[i]); };
-    if (std::is_same_v<Entry, RankingEntry> && data.count >= ParallelPairs) eachInParallel(count, check);
-    else for (int i = 0; i < count; ++i) check(i);
+    eachInParallel(count, CheckedSideBySide<Entry> ? data.count : 0, check);
     for (int i = 0; i < count; ++i) {
         std::string refusal = std::move(refusals[static_cast<size_t>(i)]);
         if (refusal.empty()) refusal = scoreProblem(entries[i]);
