@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include "fitting/catalogue.h"
+#include "numbers/parallel_jobs.h"
 #include "numbers/safeguards.h"
 
 namespace {
@@ -88,13 +89,18 @@ void rankModels(PairView data, bool byStandardError, Ranking& ranking) {
         e.fitted.c = C;
         e.fitted.centred = centred;
         e.correlation = r;
-        // The residuals only matter to the standard error.
-        e.score = byStandardError
-                      ? sqrtl((centred.formed ? centredResidualSum(*key, A, B, C, centred, data.x, data.y, n)
-                                              : residualSum(*def, A, B, C, data, lnX)) /
-                              static_cast<long double>(n - 2))
-                      : r;
+        e.score = r;
     }
+    // The residuals only matter to the standard error; each model's sum runs
+    // over every pair and needs no other's.
+    if (byStandardError)
+        eachInParallel(ranking.count, n, [&](int i) {
+            RankingEntry& e = ranking.entries[i];
+            const FittedModel& f = e.fitted;
+            e.score = sqrtl((f.centred.formed ? centredResidualSum(e.key, f.a, f.b, f.c, f.centred, data.x, data.y, n)
+                                              : residualSum(*findModel(e.key), f.a, f.b, f.c, data, lnX)) /
+                            static_cast<long double>(n - 2));
+        });
     sortRanking(ranking, byStandardError);
 }
 

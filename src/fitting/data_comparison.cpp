@@ -5,9 +5,9 @@
 #include "numbers/safeguards.h"
 
 namespace {
-// The model's own formula (the polynomial's power form, or its Newton form).
-long double formulaValue(const FittedModel& m, long double x) {
-    const ModelDef* def = findModel(m.modelKey);
+// The model's own formula (the polynomial's power form, or its Newton form),
+// its row looked up by the caller: once per fit, not once per pair.
+long double formulaValue(const ModelDef* def, const FittedModel& m, long double x) {
     if (!def) return std::numeric_limits<long double>::quiet_NaN();
     if (def->kernel == Kernel::Polynomial) {
         int count = m.polyCount < MaxPolyCoefficients ? m.polyCount : MaxPolyCoefficients;
@@ -26,19 +26,19 @@ long double formulaValue(const FittedModel& m, long double x) {
 // A quadratic model with its centred form. Kept apart from the formula so
 // that the usual case's code stays as lean as it was (x87 arguments are
 // costly to shuffle).
-[[gnu::noinline]] long double centredModelValue(const FittedModel& m, long double x) {
-    const ModelDef* def = findModel(m.modelKey);
+[[gnu::noinline]] long double centredModelValue(const ModelDef* def, const FittedModel& m, long double x) {
     // The quadratic models' formulas are this power form (and its reciprocal).
     if (def && def->kernel == Kernel::Quadratic && def->xPrime == Transform::Same) {
         if (def->yPrime == Transform::Same) return quadraticValue(m.a, m.b, m.c, &m.centred, x);
         if (def->yPrime == Transform::Reciprocal) return 1 / quadraticValue(m.a, m.b, m.c, &m.centred, x);
     }
-    return formulaValue(m, x);
+    return formulaValue(def, m, x);
 }
 }  // namespace
 
 long double fittedValue(const FittedModel& m, long double x) {
-    return m.centred.formed ? centredModelValue(m, x) : formulaValue(m, x);
+    const ModelDef* def = findModel(m.modelKey);
+    return m.centred.formed ? centredModelValue(def, m, x) : formulaValue(def, m, x);
 }
 
 void addPairError(FitErrors& errors, long double y, long double fitted) {
@@ -55,11 +55,12 @@ void addPairError(FitErrors& errors, long double y, long double fitted) {
 
 FitErrors fitErrors(const long double X[], const long double Y[], int n, const FittedModel& model) {
     FitErrors errors;
-    // The choice once, outside the loop over the pairs.
+    // The row and the choice once, outside the loop over the pairs.
+    const ModelDef* def = findModel(model.modelKey);
     if (model.centred.formed)
-        for (int i = 1; i <= n; ++i) addPairError(errors, Y[i], centredModelValue(model, X[i]));
+        for (int i = 1; i <= n; ++i) addPairError(errors, Y[i], centredModelValue(def, model, X[i]));
     else
-        for (int i = 1; i <= n; ++i) addPairError(errors, Y[i], formulaValue(model, X[i]));
+        for (int i = 1; i <= n; ++i) addPairError(errors, Y[i], formulaValue(def, model, X[i]));
     return errors;
 }
 

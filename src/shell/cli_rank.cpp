@@ -4,6 +4,7 @@
 // with the reason.
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include "fitting/best_fit_ranking.h"
@@ -13,6 +14,7 @@
 #include "shell/cli.h"
 #include "shell/cli_refine.h"
 #include "numbers/numbers.h"
+#include "numbers/parallel_jobs.h"
 
 namespace {
 
@@ -41,6 +43,11 @@ std::string entryRefusal(PairView data, bool spread, const RankingEntry& e) {
 }
 std::string entryRefusal(PairView data, bool, const DataUnitEntry& e) { return fitRefusal(e.key, data); }
 
+// The data-unit entries are checked by a fresh fit, whose arrays of the
+// pairs side by side would pass the command's memory budget: those stay in turn.
+template <typename Entry>
+constexpr bool CheckedSideBySide = std::is_same_v<Entry, RankingEntry>;
+
 // The models of `keys` that no entry ranks, and ranked ones that the command
 // line refuses, taken out of `ranked` (keys in ranked order).
 template <typename Entry>
@@ -49,8 +56,11 @@ std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* ent
     int kept = 0;
     std::vector<std::pair<char, std::string>> refused;
     const bool spread = abscissasSpreadFromZero(data);
+    std::vector<std::string> refusals(static_cast<size_t>(count));
+    auto check = [&](int i) { refusals[static_cast<size_t>(i)] = entryRefusal(data, spread, entries[i]); };
+    eachInParallel(count, CheckedSideBySide<Entry> ? data.count : 0, check);
     for (int i = 0; i < count; ++i) {
-        std::string refusal = entryRefusal(data, spread, entries[i]);
+        std::string refusal = std::move(refusals[static_cast<size_t>(i)]);
         if (refusal.empty()) refusal = scoreProblem(entries[i]);
         if (refusal.empty()) entries[kept++] = entries[i];
         else refused.push_back({entries[i].key, refusal});

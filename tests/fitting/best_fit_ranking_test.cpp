@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 #include "fitting/best_fit_ranking.h"
+#include "fitting/data_comparison.h"
 #include "fitting/fit_pairs.h"
 #include "pair_file_fixture.h"
 #include "numbers/numbers.h"
+#include "numbers/parallel_jobs.h"
 #include "precision.h"
 
 namespace {
@@ -370,6 +372,28 @@ TEST(BestFitRanking, NarrowWindowStandardErrorsKeepTheDataDigits) {
     EXPECT_TRUE(closeTo(r.entries[0].score, sqrtl(NarrowWindowSSres5 / 8), {1e-11L, 0}));
     EXPECT_EQ(r.entries[1].key, 'E');
     EXPECT_TRUE(closeTo(r.entries[1].score, sqrtl(NarrowWindowSSresE / 8), {1e-11L, 0}));
+}
+
+// On many pairs the standard errors are summed side by side: each model
+// still gets its own, the comparison report's over the same fit (the
+// residuals, some 10^-4 of ordinates below 20, lose about 10^-14 of
+// themselves to the two formulas' roundings).
+TEST(BestFitRanking, StandardErrorsSideBySideBelongToTheirModels) {
+    const int n = ParallelPairs + 7;
+    std::vector<Real> x(n + 1), y(n + 1);
+    for (int i = 1; i <= n; ++i) x[i] = i * 0.013L, y[i] = 3 + i * 0.5e-3L + (i % 7) * 1.1e-4L;
+    const PairView d(x.data(), y.data(), n);
+    Ranking r;
+    rankModels(d, true, r);
+    ASSERT_EQ(r.count, 15);
+    for (int i = 0; i < r.count; ++i) {
+        Real se = 0;
+        ASSERT_TRUE(standardError(fitErrors(x.data(), y.data(), n, r.entries[i].fitted), se));
+        EXPECT_TRUE(closeTo(r.entries[i].score, se, {1e-9L, 0})) << r.entries[i].key;
+        if (i) {
+            EXPECT_LE(r.entries[i - 1].score, r.entries[i].score);
+        }
+    }
 }
 
 }  // namespace
