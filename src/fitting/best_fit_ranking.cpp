@@ -126,6 +126,9 @@ void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitR
         e.key = m.key;
         e.name = m.rankingName ? m.rankingName : m.graphTitle;
         e.figures = s.data;
+        e.fitted = s.model;
+        e.correlation = s.correlation;
+        e.errors = s.errors;
     }
     sortDataUnitRanking(ranking, criterion);
 }

@@ -36,6 +36,9 @@ struct DataUnitEntry {
     char key = 0;
     const char* name = "";
     DataUnitFigures figures;
+    FittedModel fitted;          // the fit the figures are of, kept for its checks
+    long double correlation = 0;
+    FitErrors errors;
 };
 struct DataUnitRanking {
     DataUnitEntry entries[MaxDataUnitEntries];

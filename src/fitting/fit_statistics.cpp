@@ -191,8 +191,8 @@ DataUnitFigures dataUnitFigures(const FitErrors& errors, int p, const long doubl
 
 namespace {
 DataUnitFigures figuresOf(const FittedModel& model, int p, const long double X[], const long double Y[], int n,
-                          const FitErrors* residuals) {
-    const FitErrors errors = residuals ? *residuals : fitErrors(X, Y, n, model);
+                          const FitErrors* residuals, FitErrors& errors) {
+    errors = residuals ? *residuals : fitErrors(X, Y, n, model);
     return dataUnitFigures(errors, p, Y, n, n > p && exactResiduals(model, X, Y, n, errors));
 }
 }  // namespace
@@ -209,7 +209,8 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
         s.model.polyCount = count;
         s.fitted = true;
         s.polynomialDegree = count - 1;
-        s.data = figuresOf(s.model, count, X, Y, n, residuals);
+        s.correlation = std::numeric_limits<long double>::quiet_NaN();
+        s.data = figuresOf(s.model, count, X, Y, n, residuals, s.errors);
         return s;
     }
     PreparedPairs pairs;   // its arrays freed on return
@@ -224,6 +225,7 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
     fitKernel(*def, xp, yp, n, kernelValue[0], kernelValue[1], kernelValue[2], r, &s.model.centred);
     if (std::isnan(kernelValue[0]) && std::isnan(r)) return s;
     s.fitted = true;
+    s.correlation = r;
     s.model.a = kernelValue[0];
     s.model.b = kernelValue[1];
     s.model.c = kernelValue[2];
@@ -266,7 +268,7 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
         for (Figure* g : {&u.standardError, &u.lower, &u.upper})
             if (!g->defined && !g->reason) g->reason = why;
     }
-    s.data = figuresOf(s.model, p, X, Y, n, residuals);
+    s.data = figuresOf(s.model, p, X, Y, n, residuals, s.errors);
     if (outOfRange) {
         // The curve of a coefficient that left the range is not the fit's.
         const DataUnitFigures kept = s.data;

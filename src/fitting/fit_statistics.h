@@ -54,6 +54,8 @@ struct FitStatistics {
     Figure tQuantile;                    // t(0.975) on n - p degrees of freedom
     int polynomialDegree = -1;           // the polynomial's degree, -1 for the other models
     DataUnitFigures data;
+    long double correlation = 0;         // the kernel's r; NaN for the polynomial
+    FitErrors errors;                    // the residuals the figures are of
 };
 
 // The coefficients a model's fit estimates: 2 for a line, 3 for a parabola

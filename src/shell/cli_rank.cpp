@@ -4,7 +4,6 @@
 // with the reason.
 #include <cmath>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 #include "fitting/best_fit_ranking.h"
@@ -41,12 +40,12 @@ std::string entryRefusal(PairView data, bool spread, const RankingEntry& e) {
     if (!spread) return UnsuitedData;
     return suitedFitRefusal(e.key, data, e.fitted, e.correlation, fitErrors(data.x, data.y, data.count, e.fitted));
 }
-std::string entryRefusal(PairView data, bool, const DataUnitEntry& e) { return fitRefusal(e.key, data); }
-
-// The data-unit entries are checked by a fresh fit, whose arrays of the
-// pairs side by side would pass the command's memory budget: those stay in turn.
-template <typename Entry>
-constexpr bool CheckedSideBySide = std::is_same_v<Entry, RankingEntry>;
+// A data-unit entry takes part only within the polynomial's limit, so the
+// same holds for it.
+std::string entryRefusal(PairView data, bool spread, const DataUnitEntry& e) {
+    if (!spread) return UnsuitedData;
+    return suitedFitRefusal(e.key, data, e.fitted, e.correlation, e.errors);
+}
 
 // The models of `keys` that no entry ranks, and ranked ones that the command
 // line refuses, taken out of `ranked` (keys in ranked order).
@@ -58,7 +57,7 @@ std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* ent
     const bool spread = abscissasSpreadFromZero(data);
     std::vector<std::string> refusals(static_cast<size_t>(count));
     auto check = [&](int i) { refusals[static_cast<size_t>(i)] = entryRefusal(data, spread, entries[i]); };
-    eachInParallel(count, CheckedSideBySide<Entry> ? data.count : 0, check);
+    eachInParallel(count, data.count, check);
     for (int i = 0; i < count; ++i) {
         std::string refusal = std::move(refusals[static_cast<size_t>(i)]);
         if (refusal.empty()) refusal = scoreProblem(entries[i]);
