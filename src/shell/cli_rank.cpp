@@ -4,6 +4,7 @@
 // with the reason.
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include "fitting/best_fit_ranking.h"
@@ -57,7 +58,7 @@ std::vector<Unranked> unrankedModels(PairView data, const char* keys, Entry* ent
     const bool spread = abscissasSpreadFromZero(data);
     std::vector<std::string> refusals(static_cast<size_t>(count));
     auto check = [&](int i) { refusals[static_cast<size_t>(i)] = entryRefusal(data, spread, entries[i]); };
-    eachInParallel(count, data.count, check);
+    eachInParallel(count, std::is_same_v<Entry, RankingEntry> ? data.count : 0, check);
     for (int i = 0; i < count; ++i) {
         std::string refusal = std::move(refusals[static_cast<size_t>(i)]);
         if (refusal.empty()) refusal = scoreProblem(entries[i]);
