@@ -118,9 +118,11 @@ void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitR
     for (const ModelDef& m : ModelCatalogue)
         if (takesPart(m)) asked |= m.requirement;
     const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
+    PreparedPairs pairs;   // each transform taken once for every model; freed on return
+    preparePairs(pairs, data.x, data.y, n);
     for (const ModelDef& m : ModelCatalogue) {
         if (!takesPart(m) || (m.requirement & unmet)) continue;
-        const FitStatistics s = fitStatistics(m.key, data.x, data.y, n);
+        const FitStatistics s = fitStatistics(m.key, data.x, data.y, n, nullptr, &pairs);
         if (!s.fitted) continue;
         DataUnitEntry& e = ranking.entries[ranking.count++];
         e.key = m.key;

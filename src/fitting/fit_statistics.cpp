@@ -198,7 +198,7 @@ DataUnitFigures figuresOf(const FittedModel& model, int p, const long double X[]
 }  // namespace
 
 FitStatistics fitStatistics(char key, const long double X[], const long double Y[], int n,
-                            const FitErrors* residuals) {
+                            const FitErrors* residuals, PreparedPairs* prepared) {
     FitStatistics s;
     const ModelDef* def = findModel(key);
     if (!def || n < 1) return s;
@@ -213,8 +213,9 @@ FitStatistics fitStatistics(char key, const long double X[], const long double Y
         s.data = figuresOf(s.model, count, X, Y, n, residuals, s.errors);
         return s;
     }
-    PreparedPairs pairs;   // its arrays freed on return
-    preparePairs(pairs, X, Y, n);
+    PreparedPairs own;   // its arrays freed on return
+    if (!prepared) preparePairs(own, X, Y, n);
+    PreparedPairs& pairs = prepared ? *prepared : own;
     const long double* xp = preparedSide(pairs, 0, def->xPrime);
     const long double* yp = preparedSide(pairs, 1, def->yPrime);
     // The kernel's coefficients, bound to A, B, C, before the back-transform

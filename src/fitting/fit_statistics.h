@@ -76,5 +76,8 @@ bool coefficientOutOfRange(const ModelDef& model, int index, long double value);
 // derivative). A coefficient that is set rather than fitted has none.
 // residuals: fitErrors of this same fit where the caller has summed them
 // already (the fit command has, for its standard error); summed here otherwise.
+// prepared: the same pairs' transforms, shared by the caller's fits of several
+// models so that each ln is taken once; made here otherwise.
+struct PreparedPairs;
 FitStatistics fitStatistics(char key, const long double X[], const long double Y[], int n,
-                            const FitErrors* residuals = nullptr);
+                            const FitErrors* residuals = nullptr, PreparedPairs* prepared = nullptr);
