@@ -120,10 +120,36 @@ void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitR
     const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
     PreparedPairs pairs;   // each transform taken once for every model; freed on return
     preparePairs(pairs, data.x, data.y, n);
-    for (const ModelDef& m : ModelCatalogue) {
-        if (!takesPart(m) || (m.requirement & unmet)) continue;
-        const FitStatistics s = fitStatistics(m.key, data.x, data.y, n, nullptr, &pairs);
-        if (!s.fitted) continue;
+    bool fits[ModelCount] = {}, sideBySide[ModelCount] = {};
+    for (int i = 0; i < ModelCount; ++i) {
+        const ModelDef& m = ModelCatalogue[i];
+        fits[i] = takesPart(m) && !(m.requirement & unmet);
+        if (!fits[i] || m.kernel == Kernel::Polynomial) continue;
+        // The logarithms are built once before the jobs start, and only read by
+        // them; a side's other transform is rebuilt per model, so those fit in turn.
+        const Transform sides[2] = {m.xPrime, m.yPrime};
+        sideBySide[i] = true;
+        for (int side = 0; side < 2; ++side) {
+            if (sides[side] == Transform::Ln) preparedSide(pairs, side, Transform::Ln);
+            sideBySide[i] = sideBySide[i] && (sides[side] == Transform::Same || sides[side] == Transform::Ln);
+        }
+    }
+    FitStatistics stats[ModelCount];
+    for (int i = 0; i < ModelCount; ++i)
+        if (fits[i] && !sideBySide[i]) stats[i] = fitStatistics(ModelCatalogue[i].key, data.x, data.y, n, nullptr, &pairs);
+    int jobs[ModelCount], jobCount = 0;
+    for (int i = 0; i < ModelCount; ++i)
+        if (sideBySide[i]) jobs[jobCount++] = i;
+    // Each model's sums run over every pair in their own order: the figures
+    // are those of one thread.
+    eachInParallel(jobCount, n, [&](int j) {
+        const int i = jobs[j];
+        stats[i] = fitStatistics(ModelCatalogue[i].key, data.x, data.y, n, nullptr, &pairs);
+    });
+    for (int i = 0; i < ModelCount; ++i) {
+        const ModelDef& m = ModelCatalogue[i];
+        const FitStatistics& s = stats[i];
+        if (!fits[i] || !s.fitted) continue;
         DataUnitEntry& e = ranking.entries[ranking.count++];
         e.key = m.key;
         e.name = m.rankingName ? m.rankingName : m.graphTitle;
