@@ -126,25 +126,29 @@ void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitR
         fits[i] = takesPart(m) && !(m.requirement & unmet);
         if (!fits[i] || m.kernel == Kernel::Polynomial) continue;
         // The logarithms are built once before the jobs start, and only read by
-        // them; a side's other transform is rebuilt per model, so those fit in turn.
+        // them; a side's other transform is rebuilt per model, so those models
+        // fit in turn, in one job of their own.
         const Transform sides[2] = {m.xPrime, m.yPrime};
         sideBySide[i] = true;
         for (int side = 0; side < 2; ++side) {
-            if (sides[side] == Transform::Ln) preparedSide(pairs, side, Transform::Ln);
-            sideBySide[i] = sideBySide[i] && (sides[side] == Transform::Same || sides[side] == Transform::Ln);
+            const Transform t = sides[side];
+            if (t == Transform::Ln || t == Transform::LnOverX || t == Transform::LnTimesX)
+                preparedSide(pairs, side, Transform::Ln);
+            sideBySide[i] = sideBySide[i] && (t == Transform::Same || t == Transform::Ln);
         }
     }
     FitStatistics stats[ModelCount];
-    for (int i = 0; i < ModelCount; ++i)
-        if (fits[i] && !sideBySide[i]) stats[i] = fitStatistics(ModelCatalogue[i].key, data.x, data.y, n, nullptr, &pairs);
-    int jobs[ModelCount], jobCount = 0;
+    auto fit = [&](int i) { stats[i] = fitStatistics(ModelCatalogue[i].key, data.x, data.y, n, nullptr, &pairs); };
+    int jobs[ModelCount + 1], jobCount = 0;
+    jobs[jobCount++] = -1;   // the models fitted in turn
     for (int i = 0; i < ModelCount; ++i)
         if (sideBySide[i]) jobs[jobCount++] = i;
     // Each model's sums run over every pair in their own order: the figures
     // are those of one thread.
     eachInParallel(jobCount, n, [&](int j) {
-        const int i = jobs[j];
-        stats[i] = fitStatistics(ModelCatalogue[i].key, data.x, data.y, n, nullptr, &pairs);
+        if (jobs[j] >= 0) return fit(jobs[j]);
+        for (int i = 0; i < ModelCount; ++i)
+            if (fits[i] && !sideBySide[i]) fit(i);
     });
     for (int i = 0; i < ModelCount; ++i) {
         const ModelDef& m = ModelCatalogue[i];
