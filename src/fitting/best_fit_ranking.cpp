@@ -120,22 +120,25 @@ void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitR
     const uint8_t unmet = unmetRequirements(data.x, data.y, n, asked);
     PreparedPairs pairs;   // each transform taken once for every model; freed on return
     preparePairs(pairs, data.x, data.y, n);
-    bool fits[ModelCount] = {}, sideBySide[ModelCount] = {};
+    bool fits[ModelCount] = {}, sideBySide[ModelCount] = {}, together = true;
     for (int i = 0; i < ModelCount; ++i) {
         const ModelDef& m = ModelCatalogue[i];
         fits[i] = takesPart(m) && !(m.requirement & unmet);
         if (!fits[i] || m.kernel == Kernel::Polynomial) continue;
-        // The logarithms are built once before the jobs start, and only read by
-        // them; a side's other transform is rebuilt per model, so those models
-        // fit in turn, in one job of their own.
+        // The logarithms and the reciprocal ordinates (the only other transform
+        // of y) are built once before the jobs start, and only read by them; the
+        // abscissas' other transform is rebuilt per model, so those models fit
+        // in turn, in one job of their own.
         const Transform sides[2] = {m.xPrime, m.yPrime};
-        sideBySide[i] = true;
         for (int side = 0; side < 2; ++side) {
             const Transform t = sides[side];
             if (t == Transform::Ln || t == Transform::LnOverX || t == Transform::LnTimesX)
                 preparedSide(pairs, side, Transform::Ln);
-            sideBySide[i] = sideBySide[i] && (t == Transform::Same || t == Transform::Ln);
         }
+        if (m.yPrime == Transform::Reciprocal) preparedSide(pairs, 1, Transform::Reciprocal);
+        sideBySide[i] = m.xPrime == Transform::Same || m.xPrime == Transform::Ln;
+        // Any other transform of y would be rebuilt under the readers: all in turn then.
+        if (m.yPrime == Transform::LnOverX || m.yPrime == Transform::LnTimesX) together = false;
     }
     FitStatistics stats[ModelCount];
     auto fit = [&](int i) { stats[i] = fitStatistics(ModelCatalogue[i].key, data.x, data.y, n, nullptr, &pairs); };
@@ -143,12 +146,17 @@ void rankModelsInDataUnits(PairView data, DataUnitCriterion criterion, DataUnitR
     jobs[jobCount++] = -1;   // the models fitted in turn
     for (int i = 0; i < ModelCount; ++i)
         if (sideBySide[i]) jobs[jobCount++] = i;
+    // The polynomial, then the models grouped by their transform of x, so each is built once.
+    auto inTurn = [&] {
+        for (const Transform t : {Transform::Same, Transform::Reciprocal, Transform::LnOverX, Transform::LnTimesX})
+            for (int i = 0; i < ModelCount; ++i)
+                if (fits[i] && !sideBySide[i] && ModelCatalogue[i].xPrime == t) fit(i);
+    };
     // Each model's sums run over every pair in their own order: the figures
     // are those of one thread.
-    eachInParallel(jobCount, n, [&](int j) {
+    eachInParallel(jobCount, together ? n : 0, [&](int j) {
         if (jobs[j] >= 0) return fit(jobs[j]);
-        for (int i = 0; i < ModelCount; ++i)
-            if (fits[i] && !sideBySide[i]) fit(i);
+        inTurn();
     });
     for (int i = 0; i < ModelCount; ++i) {
         const ModelDef& m = ModelCatalogue[i];
