@@ -396,6 +396,31 @@ TEST(BestFitRanking, StandardErrorsSideBySideBelongToTheirModels) {
     }
 }
 
+// On many pairs the models are fitted side by side on shared transforms:
+// each entry keeps exactly what its model's own fit gives, the coefficients,
+// correlation and residual sums its refusal is checked on included.
+TEST(RankingInDataUnits, SideBySideFitsAreEachModelsOwn) {
+    const int n = ParallelPairs + 7;
+    std::vector<Real> x(n + 1), y(n + 1);
+    for (int i = 1; i <= n; ++i) x[i] = i * 0.013L, y[i] = 3 + i * 0.5e-3L + (i % 7) * 1.1e-4L;
+    const PairView d(x.data(), y.data(), n);
+    DataUnitRanking r;
+    rankModelsInDataUnits(d, DataUnitCriterion::RSquared, r);
+    ASSERT_EQ(r.count, 15);   // all but the polynomial
+    for (int i = 0; i < r.count; ++i) {
+        const DataUnitEntry& e = r.entries[i];
+        const FitStatistics s = fitStatistics(e.key, x.data(), y.data(), n);
+        // The same operations in the same order: the same bits, an unused C's NaN included.
+        auto same = [](Real a, Real b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        EXPECT_TRUE(same(e.fitted.a, s.model.a)) << e.key;
+        EXPECT_TRUE(same(e.fitted.b, s.model.b)) << e.key;
+        EXPECT_TRUE(same(e.fitted.c, s.model.c)) << e.key;
+        EXPECT_TRUE(same(e.correlation, s.correlation)) << e.key;
+        EXPECT_TRUE(same(e.errors.sumOfSquares, s.errors.sumOfSquares)) << e.key;
+        EXPECT_TRUE(same(e.figures.rSquared.value, s.data.rSquared.value)) << e.key;
+    }
+}
+
 }  // namespace
 
 // An exact fit has no AICc (a zero or rounding-level residual sum under the
