@@ -140,5 +140,11 @@ std::string jsonFigure(const Figure& figure);
 std::string figureText(const Figure& figure);
 // A fit's figures in the data's units as JSON members, without braces.
 std::string dataUnitJson(const DataUnitFigures& figures);
+struct DataUnitRanking;
+enum class DataUnitCriterion;
+// A ranking in the data's units as JSON entries (without brackets), and as
+// text lines: key, name, score, "exact fit" where the curve meets every pair.
+std::string dataUnitEntriesJson(const DataUnitRanking& ranking, DataUnitCriterion criterion);
+void printDataUnitEntries(const CliStreams& io, const DataUnitRanking& ranking, DataUnitCriterion criterion);
 // "reasons": {name: why, ...} for each named figure that is undefined.
 std::string jsonReasons(std::initializer_list<std::pair<const char*, const Figure*>> figures);

@@ -117,22 +117,10 @@ void printDataUnitRanking(const CliStreams& io, const std::string& file, const D
                           bool json) {
     if (json) {
         std::string text = "{\"file\": " + jsonString(file) + ", \"by\": " + jsonString(by) + ", \"ranking\": [";
-        for (int i = 0; i < ranking.count; ++i) {
-            const DataUnitEntry& e = ranking.entries[i];
-            text += std::string(i ? ", " : "") + "{\"model\": " + jsonString(std::string(1, e.key)) +
-                    ", \"name\": " + jsonString(e.name) +
-                    ", \"score\": " + jsonFigure(criterionFigure(e.figures, criterion)) + ", " +
-                    dataUnitJson(e.figures) + "}";
-        }
+        text += dataUnitEntriesJson(ranking, criterion);
         std::fprintf(io.out, "%s]%s}\n", text.c_str(), unrankedJson(unranked).c_str());
     } else {
-        for (int i = 0; i < ranking.count; ++i) {
-            const DataUnitEntry& e = ranking.entries[i];
-            const Figure f = criterionFigure(e.figures, criterion);
-            std::string score = e.figures.exactFit && !f.defined ? " exact fit" : figureText(f);
-            if (e.figures.exactFit && f.defined) score += "  exact fit";
-            std::fprintf(io.out, "%c %-26s%s\n", e.key, e.name, score.c_str());
-        }
+        printDataUnitEntries(io, ranking, criterion);
         printUnrankedText(io, unranked);
     }
 }
@@ -197,4 +185,26 @@ int runRank(const std::vector<std::string>& args, const CliStreams& io) {
         printDataUnitRanking(io, file, ranking, criterion, by, unranked, json);
     }
     return CliOk;
+}
+
+std::string dataUnitEntriesJson(const DataUnitRanking& ranking, DataUnitCriterion criterion) {
+    std::string text;
+    for (int i = 0; i < ranking.count; ++i) {
+        const DataUnitEntry& e = ranking.entries[i];
+        text += std::string(i ? ", " : "") + "{\"model\": " + jsonString(std::string(1, e.key)) +
+                ", \"name\": " + jsonString(e.name) +
+                ", \"score\": " + jsonFigure(criterionFigure(e.figures, criterion)) + ", " +
+                dataUnitJson(e.figures) + "}";
+    }
+    return text;
+}
+
+void printDataUnitEntries(const CliStreams& io, const DataUnitRanking& ranking, DataUnitCriterion criterion) {
+    for (int i = 0; i < ranking.count; ++i) {
+        const DataUnitEntry& e = ranking.entries[i];
+        const Figure f = criterionFigure(e.figures, criterion);
+        std::string score = e.figures.exactFit && !f.defined ? " exact fit" : figureText(f);
+        if (e.figures.exactFit && f.defined) score += "  exact fit";
+        std::fprintf(io.out, "%c %-26s%s\n", e.key, e.name, score.c_str());
+    }
 }

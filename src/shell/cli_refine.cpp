@@ -167,13 +167,7 @@ int runRefinedRank(const std::string& file, const CommandPairs& pairs, bool byAi
     if (json) {
         std::string text = "{\"file\": " + jsonString(file) + ", \"by\": " + jsonString(byAicc ? "aicc" : "r2") +
                            ", \"refined\": true, \"ranking\": [";
-        for (int i = 0; i < ranking.count; ++i) {
-            const DataUnitEntry& e = ranking.entries[i];
-            text += std::string(i ? ", " : "") + "{\"model\": " + jsonString(std::string(1, e.key)) +
-                    ", \"name\": " + jsonString(e.name) +
-                    ", \"score\": " + jsonFigure(criterionFigure(e.figures, criterion)) + ", " +
-                    dataUnitJson(e.figures) + "}";
-        }
+        text += dataUnitEntriesJson(ranking, criterion);
         text += "], \"notRefined\": [";
         for (int i = 0; i < failures; ++i)
             text += std::string(i ? ", " : "") + "{\"model\": " + jsonString(std::string(1, notRefined[i].key)) +
@@ -181,13 +175,7 @@ int runRefinedRank(const std::string& file, const CommandPairs& pairs, bool byAi
                     jsonString(notRefined[i].reason) + "}";
         std::fprintf(io.out, "%s]}\n", text.c_str());
     } else {
-        for (int i = 0; i < ranking.count; ++i) {
-            const DataUnitEntry& e = ranking.entries[i];
-            const Figure f = criterionFigure(e.figures, criterion);
-            std::string score = e.figures.exactFit && !f.defined ? " exact fit" : figureText(f);
-            if (e.figures.exactFit && f.defined) score += "  exact fit";
-            std::fprintf(io.out, "%c %-26s%s\n", e.key, e.name, score.c_str());
-        }
+        printDataUnitEntries(io, ranking, criterion);
         for (int i = 0; i < failures; ++i)
             std::fprintf(io.out, "%c %-26s not refined: %s\n", notRefined[i].key, notRefined[i].name, notRefined[i].reason.c_str());
     }
