@@ -105,31 +105,117 @@ struct SixelSource {
     const int* before;            // srcWidth + 1 entries: output columns before x
 };
 
-// The colour most pixels of a band have. Bands are mostly one colour, the
-// same as the band before: when the guess holds more than half the pixels it
-// is the answer without a full count. Each distinct row of the band counts
-// as many times as the band repeats it.
-int commonestColour(const SixelSource& s, const uint8_t* const* rows, const int* repeats, int distinct,
-                    int bandRows, int width, int guess) {
-    const uint64_t guessWord = 0x0101010101010101ull * static_cast<uint64_t>(guess);
-    int64_t same = 0;
-    for (int r = 0; r < distinct; ++r) {
-        const uint8_t* row = rows[r];
-        int64_t other = 0;   // output columns of this row not in the guessed colour
-        int x = 0;
-        for (; x + 8 <= s.srcWidth; x += 8)
-            for (uint64_t d = differingBytes(word(row + x), guessWord); d != 0; d &= d - 1)
-                other += s.weight[x + __builtin_ctzll(d) / 8];
-        for (; x < s.srcWidth; ++x) other += row[x] != guess ? s.weight[x] : 0;
-        same += (width - other) * repeats[r];
-    }
-    if (2 * same > int64_t{bandRows} * width) return guess;
+// The colour most pixels of a band have, by a full count. Each distinct
+// row of the band counts as many times as the band repeats it.
+int commonestColour(const SixelSource& s, const uint8_t* const* rows, const int* repeats, int distinct) {
     int64_t count[16] = {};
     for (int r = 0; r < distinct; ++r) {
         const uint8_t* row = rows[r];
         for (int x = 0; x < s.srcWidth; ++x) count[row[x] & 15] += int64_t{s.weight[x]} * repeats[r];
     }
     return static_cast<int>(std::max_element(count, count + 16) - count);
+}
+
+// A band's distinct rows (at most six), how often each repeats, and the
+// sixel bits each covers.
+struct Band {
+    const uint8_t* rows[6];
+    int repeats[6] = {}, masks[6] = {};
+    int distinct = 0;
+};
+
+// Per colour but `fill`: the sixel bits of each source column (bits, srcWidth
+// per colour) and which columns have any (touched, a bit per column). Returns
+// the colours with any, and in `other` the output pixels not in `fill`.
+// A band's rows mostly repeat its first: every pixel of the first row is
+// taken for the whole band, then only the pixels where a later row differs
+// from the first are put right.
+unsigned gatherBand(const SixelSource& s, const Band& band, int fill, uint8_t* __restrict bits,
+                    uint64_t* __restrict touched, size_t touchedWords, int64_t& otherPixels) {
+    // Locals only in the loops: a byte stored through `bits` could otherwise
+    // be any variable in memory, to be read again after every store.
+    const size_t w = static_cast<size_t>(s.srcWidth);
+    const int* __restrict weight = s.weight;
+    const int width = s.srcWidth;
+    unsigned present = 0;
+    int all = 0, rowsInBand = 0;
+    for (int r = 0; r < band.distinct; ++r) {
+        all |= band.masks[r];
+        rowsInBand += band.repeats[r];
+    }
+    const uint8_t* __restrict first = band.rows[0];
+    const uint64_t fillWord = 0x0101010101010101ull * static_cast<uint64_t>(fill);
+    int64_t firstOther = 0;
+    for (int x = 0; x < width;) {
+        // The pixels not in the fill colour, eight at a time where eight remain.
+        uint64_t d;
+        int base = x;
+        if (x + 8 <= width) {
+            d = differingBytes(word(first + x), fillWord);
+            x += 8;
+        } else {
+            d = first[x] != fill ? 0x80 : 0;
+            x += 1;
+        }
+        for (; d != 0; d &= d - 1) {
+            const int at = base + __builtin_ctzll(d) / 8;
+            const int c = first[at] & 15;
+            if (c == fill) continue;
+            bits[static_cast<size_t>(c) * w + static_cast<size_t>(at)] |= static_cast<uint8_t>(all);
+            touched[static_cast<size_t>(c) * touchedWords + static_cast<size_t>(at >> 6)] |= uint64_t{1} << (at & 63);
+            present |= 1u << c;
+            firstOther += weight[at];
+        }
+    }
+    int64_t other = firstOther * rowsInBand;
+    for (int r = 1; r < band.distinct; ++r) {
+        const uint8_t* __restrict row = band.rows[r];
+        const int bit = band.masks[r];
+        const int64_t repeats = band.repeats[r];
+        for (int x = 0; x < width;) {
+            // The pixels where this row differs from the first.
+            uint64_t d;
+            int base = x;
+            if (x + 8 <= width) {
+                d = differingBytes(word(row + x), word(first + x));
+                x += 8;
+            } else {
+                d = row[x] != first[x] ? 0x80 : 0;
+                x += 1;
+            }
+            for (; d != 0; d &= d - 1) {
+                const int at = base + __builtin_ctzll(d) / 8;
+                const int was = first[at] & 15, is = row[at] & 15;
+                if (was == is) continue;
+                if (was != fill) {
+                    bits[static_cast<size_t>(was) * w + static_cast<size_t>(at)] &= static_cast<uint8_t>(~bit);
+                    other -= weight[at] * repeats;
+                }
+                if (is != fill) {
+                    bits[static_cast<size_t>(is) * w + static_cast<size_t>(at)] |= static_cast<uint8_t>(bit);
+                    touched[static_cast<size_t>(is) * touchedWords + static_cast<size_t>(at >> 6)] |=
+                        uint64_t{1} << (at & 63);
+                    present |= 1u << is;
+                    other += weight[at] * repeats;
+                }
+            }
+        }
+    }
+    otherPixels = other;
+    return present;
+}
+
+// Clears what gatherBand set for the colours in `present`.
+void clearBand(unsigned present, size_t w, uint8_t* bits, uint64_t* touched, size_t touchedWords) {
+    for (int c = 0; c < 16; ++c) {
+        if (!(present >> c & 1)) continue;
+        uint64_t* t = touched + static_cast<size_t>(c) * touchedWords;
+        for (size_t k = 0; k < touchedWords; ++k) {
+            for (uint64_t m = t[k]; m != 0; m &= m - 1)
+                bits[static_cast<size_t>(c) * w + k * 64 + static_cast<size_t>(__builtin_ctzll(m))] = 0;
+            t[k] = 0;
+        }
+    }
 }
 
 // P2 = 1: pixels a colour does not set keep what they have, so each band is
@@ -173,41 +259,28 @@ std::string encodeSixelBands(const SixelSource& s, int width, int height) {
             o.number((channel(c, shift) * 100 + 127) / 255);
         }
     }
-    int guess = 0;
+    // Bands are mostly one colour, the same as the band before: when that
+    // guess holds more than half the band's pixels it is the fill, found
+    // without a count of its own.
+    int fill = 0;
+    uint8_t* const bitsOf = bits.data();
+    uint64_t* const touchedOf = touched.data();
     for (int top = 0; top < height; top += 6) {
         makeRoom();
         const int bandRows = std::min(6, height - top);
-        // The band's distinct rows, each with the sixel bits it covers.
-        const uint8_t* rows[6];
-        int repeats[6] = {}, masks[6] = {};
-        int distinct = 0;
+        Band band;
         for (int r = 0; r < bandRows; ++r) {
             const uint8_t* row = s.rows[top + r];
-            if (distinct == 0 || rows[distinct - 1] != row) rows[distinct++] = row;
-            ++repeats[distinct - 1];
-            masks[distinct - 1] |= 1 << r;
+            if (band.distinct == 0 || band.rows[band.distinct - 1] != row) band.rows[band.distinct++] = row;
+            ++band.repeats[band.distinct - 1];
+            band.masks[band.distinct - 1] |= 1 << r;
         }
-        const int fill = commonestColour(s, rows, repeats, distinct, bandRows, width, guess);
-        guess = fill;
-        // Per colour: the sixel bits of each column, and which columns have any.
-        unsigned present = 0;
-        const uint64_t fillWord = 0x0101010101010101ull * static_cast<uint64_t>(fill);
-        for (int r = 0; r < distinct; ++r) {
-            const uint8_t* row = rows[r];
-            const uint8_t bit = static_cast<uint8_t>(masks[r]);
-            auto take = [&](int x) {
-                const int c = row[x] & 15;
-                if (c == fill) return;
-                bits[static_cast<size_t>(c) * w + static_cast<size_t>(x)] |= bit;
-                touched[static_cast<size_t>(c) * touchedWords + static_cast<size_t>(x >> 6)] |= uint64_t{1} << (x & 63);
-                present |= 1u << c;
-            };
-            // Mostly nothing but the fill colour: only the other pixels are visited.
-            int x = 0;
-            for (; x + 8 <= s.srcWidth; x += 8)
-                for (uint64_t d = differingBytes(word(row + x), fillWord); d != 0; d &= d - 1)
-                    take(x + __builtin_ctzll(d) / 8);
-            for (; x < s.srcWidth; ++x) take(x);
+        int64_t other = 0;
+        unsigned present = gatherBand(s, band, fill, bitsOf, touchedOf, touchedWords, other);
+        if (2 * (int64_t{bandRows} * width - other) <= int64_t{bandRows} * width) {
+            clearBand(present, w, bitsOf, touchedOf, touchedWords);
+            fill = commonestColour(s, band.rows, band.repeats, band.distinct);
+            present = gatherBand(s, band, fill, bitsOf, touchedOf, touchedWords, other);
         }
         o.put('#');
         o.number(fill);
@@ -217,8 +290,8 @@ std::string encodeSixelBands(const SixelSource& s, int width, int height) {
             o.put('$');
             o.put('#');
             o.number(c);
-            uint8_t* b = bits.data() + static_cast<size_t>(c) * w;
-            uint64_t* t = touched.data() + static_cast<size_t>(c) * touchedWords;
+            uint8_t* b = bitsOf + static_cast<size_t>(c) * w;
+            uint64_t* t = touchedOf + static_cast<size_t>(c) * touchedWords;
             // Columns without bits are '?' and columns with bits never are,
             // so runs are found from the columns with bits alone. Equal
             // neighbours merge into one run, so a run over source columns is
@@ -274,24 +347,63 @@ std::vector<uint8_t> scaleFrameRows(const Framebuffer& frame, int width, int hei
         // frame's size): the first drawn pixel in reading order is the first
         // non-zero of four, the same pixels repeated where a block is
         // narrower or lower.
+        auto orElse = [](uint8_t v, uint8_t next) { return static_cast<uint8_t>(v | (next & (v == 0 ? 0xFF : 0))); };
+        // Output columns [from[k], to[k]) read source word k (columns 8k .. 8k + 7).
+        constexpr int Words = FrameWidth / 8;
+        int from[Words], to[Words];
+        for (int k = 0, o = 0; k < Words; ++k) {
+            while (o < width && cols[static_cast<size_t>(o)].last < 8 * k) ++o;
+            from[k] = o;
+            int e = o;
+            while (e < width && cols[static_cast<size_t>(e)].first <= 8 * k + 7) ++e;
+            to[k] = e;
+        }
+        // A row is mostly the row above it: where the source rows of two
+        // output rows of one shape agree, so do the output rows. The shapes:
+        // one source row, or two with the nearest pixel in the top or the
+        // bottom one; each keeps the last output row drawn in it.
+        struct Earlier {
+            const uint8_t *top = nullptr, *bottom = nullptr;
+            const uint8_t* out = nullptr;
+        } earlier[3];
         for (size_t y = firstRow; y < endRow; ++y) {
             const uint8_t* top = frame.pixels[rows[y].first];
             const uint8_t* bottom = frame.pixels[rows[y].last];
-            const uint8_t* nearestRow = frame.pixels[rows[y].nearest];
+            const bool nearestTop = rows[y].nearest == rows[y].first;
+            const uint8_t* nearestRow = nearestTop ? top : bottom;
             uint8_t* p = out.data() + (y - firstRow) * w;
             // Without branches: drawn and background pixels mix too finely
             // for a guess to pay.
-            auto orElse = [](uint8_t v, uint8_t next) {
-                return static_cast<uint8_t>(v | (next & (v == 0 ? 0xFF : 0)));
+            auto compute = [&](int o0, int o1) {
+                for (int o = o0; o < o1; ++o) {
+                    const Span& c = cols[static_cast<size_t>(o)];
+                    uint8_t v = nearestRow[c.nearest];
+                    v = orElse(v, top[c.first]);
+                    v = orElse(v, top[c.last]);
+                    v = orElse(v, bottom[c.first]);
+                    v = orElse(v, bottom[c.last]);
+                    p[o] = v;
+                }
             };
-            for (const Span& c : cols) {
-                uint8_t v = nearestRow[c.nearest];
-                v = orElse(v, top[c.first]);
-                v = orElse(v, top[c.last]);
-                v = orElse(v, bottom[c.first]);
-                v = orElse(v, bottom[c.last]);
-                *p++ = v;
+            Earlier& e = earlier[top == bottom ? 0 : nearestTop ? 1 : 2];
+            if (e.out == nullptr) {
+                compute(0, width);
+            } else {
+                std::memcpy(p, e.out, w);
+                int a = 0, b = 0;   // output columns still to compute
+                for (int k = 0; k < Words; ++k) {
+                    const uint64_t d =
+                        (word(top + 8 * k) ^ word(e.top + 8 * k)) | (word(bottom + 8 * k) ^ word(e.bottom + 8 * k));
+                    if (d == 0) continue;
+                    if (from[k] > b) {
+                        compute(a, b);
+                        a = from[k];
+                    }
+                    b = std::max(b, to[k]);
+                }
+                compute(a, b);
             }
+            e = {top, bottom, p};
         }
         return out;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -208,6 +209,51 @@ TEST(GraphicsEncoding, ScalingRepeatsPixelsWhenEnlargingAndKeepsThinLinesWhenShr
         EXPECT_EQ(rowsWithLine, 1) << w;
         EXPECT_EQ(colsWithLine, 1) << w;
     }
+}
+
+// The shrinking rule stated plainly: output pixel (x, y) covers the frame
+// pixels from i * 640 / w to (i + 1) * 640 / w - 1 along each axis (at least
+// the one at the middle), and shows the one at the middle, or where that is
+// background the first drawn one in reading order. The encoder reuses the
+// row above where the frame rows agree; it must give the same pixels on
+// frames whose rows repeat (graphs), vary (noise) and both.
+TEST(GraphicsEncoding, ShrinkingGivesThePlainRulesPixels) {
+    auto plain = [](const Framebuffer& f, int w, int h) {
+        auto span = [](int i, int source, int target, int& first, int& last) {
+            const int mid = (2 * i + 1) * source / (2 * target);
+            first = std::min(i * source / target, mid);
+            last = std::max(std::max((i + 1) * source / target - 1, i * source / target), mid);
+            return mid;
+        };
+        std::vector<uint8_t> out;
+        for (int y = 0; y < h; ++y) {
+            int y0, y1;
+            const int my = span(y, FrameHeight, h, y0, y1);
+            for (int x = 0; x < w; ++x) {
+                int x0, x1;
+                const int mx = span(x, FrameWidth, w, x0, x1);
+                uint8_t v = f.pixels[my][mx];
+                for (int sy = y0; v == 0 && sy <= y1; ++sy)
+                    for (int sx = x0; v == 0 && sx <= x1; ++sx) v = f.pixels[sy][sx];
+                out.push_back(v);
+            }
+        }
+        return out;
+    };
+    Framebuffer noise, striped = graphFrame();
+    uint32_t seed = 7;
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.pixels[y][x] = static_cast<uint8_t>((seed >> 16) % 4 ? 0 : (seed >> 20) & 15);
+            if (y % 7 == 3 && (seed >> 24) % 5 == 0) striped.pixels[y][x] = static_cast<uint8_t>(x % 16);
+        }
+    const Framebuffer frames[] = {graphFrame(), noise, striped};
+    for (const Framebuffer& frame : frames)
+        for (auto [w, h] : {std::pair{512, 384}, {480, 360}, {500, 371}, {639, 479}, {640, 300}, {320, 240}, {213, 160}}) {
+            SCOPED_TRACE(::testing::Message() << w << "x" << h);
+            EXPECT_TRUE(scaleFrame(frame, w, h) == plain(frame, w, h));
+        }
 }
 
 std::string decodeBase64(const std::string& in) {
