@@ -213,23 +213,30 @@ struct PointMark {
     uint8_t colour;
 };
 
+// The marks in drawing order, and which plot cells hold one (a graph has
+// hundreds of points: a look-up per neighbour, not a search of the list).
+struct PointMarks {
+    std::vector<PointMark> list;
+    std::vector<uint8_t> taken;   // columns x rows of the plot area
+};
+
 bool asMarker(const Canvas& cv, double r) { return r * cv.cellsPerPixelY < 1.0; }
 
 // Two points in one cell would show as one: the later takes the free
 // neighbour nearest to where it lies, so that every point keeps its mark.
-void addMarker(std::vector<PointMark>& marks, const Canvas& cv, uint8_t colour, double cx, double cy) {
+void addMarker(PointMarks& marks, const Canvas& cv, uint8_t colour, double cx, double cy) {
     // Clipped as its centre dot would be.
     const double i = std::floor((cx + 0.5) * cv.dotsPerPixelX), j = std::floor((cy + 0.5) * cv.dotsPerPixelY);
     if (i < cv.clipLeft || i > cv.clipRight || j < cv.clipTop || j > cv.clipBottom) return;
     if (i < 0 || j < 0 || i >= cv.dotsX || j >= cv.dotsY) return;
     const int column = static_cast<int>(i) / cv.perX, row = static_cast<int>(j) / cv.perY;
-    auto taken = [&](int c, int r) {
-        for (const PointMark& m : marks)
-            if (m.column == c && m.row == r) return true;
-        return false;
+    auto taken = [&](int c, int r) { return marks.taken[static_cast<size_t>(r * cv.columns + c)] != 0; };
+    auto add = [&](int c, int r) {
+        marks.list.push_back({c, r, colour});
+        marks.taken[static_cast<size_t>(r * cv.columns + c)] = 1;
     };
     if (!taken(column, row)) {
-        marks.push_back({column, row, colour});
+        add(column, row);
         return;
     }
     // Neighbours by distance from the point's place within its cell.
@@ -248,7 +255,7 @@ void addMarker(std::vector<PointMark>& marks, const Canvas& cv, uint8_t colour, 
             bestDistance = d;
         }
     }
-    if (best >= 0) marks.push_back({column + Around[best][0], row + Around[best][1], colour});
+    if (best >= 0) add(column + Around[best][0], row + Around[best][1]);
 }
 
 struct StrokeContext {
@@ -401,7 +408,8 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
     }
     TextLayout layout(columns, rows);
     std::vector<GridRule> rules;
-    std::vector<PointMark> marks;
+    PointMarks marks;
+    marks.taken.assign(cells, 0);
 
     DeviceState s = drawing.start;
     setClip(cv, s.raster, s.maxX, s.maxY);
@@ -434,7 +442,7 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
     }
     drawGrid(cv, rules);
     std::vector<uint8_t> marked(pictureCells, 0);
-    for (const PointMark& p : marks) marked[static_cast<size_t>((p.row + cv.top) * columns + p.column + cv.left)] = 1;
+    for (const PointMark& p : marks.list) marked[static_cast<size_t>((p.row + cv.top) * columns + p.column + cv.left)] = 1;
     layout.avoid(std::move(marked));
 
     for (size_t i = 0; i < cells; ++i) {
@@ -459,7 +467,7 @@ void drawingToCells(const Drawing& drawing, int columns, int rows, CellPicture& 
     }
     // The Linux console's fonts have no black circle.
     const char32_t marker = shape == DotShape::Braille ? 0x25CF : 'o';
-    for (const PointMark& p : marks) {
+    for (const PointMark& p : marks.list) {
         GraphCell& cell = out.cells[static_cast<size_t>((p.row + cv.top) * columns + p.column + cv.left)];
         cell.ch = marker;
         cell.fg = p.colour;
