@@ -333,11 +333,22 @@ std::string encodeSixelBands(const SixelSource& s, int width, int height) {
 }  // namespace
 
 namespace {
-// Rows firstRow .. endRow - 1 of the frame scaled to width x height.
-std::vector<uint8_t> scaleFrameRows(const Framebuffer& frame, int width, int height, size_t firstRow, size_t endRow) {
+// Rows firstRow .. endRow - 1 of the frame scaled to width x height, as
+// pointers into `store`: rows that come out the same share one. The store
+// only grows, so frames after the first cost no fresh memory.
+void scaleFrameRows(const Framebuffer& frame, int width, int height, size_t firstRow, size_t endRow,
+                    std::vector<uint8_t>& store, std::vector<const uint8_t*>& out) {
     const std::vector<Span> cols = spans(FrameWidth, width), rows = spans(FrameHeight, height);
     const size_t w = static_cast<size_t>(width);
-    std::vector<uint8_t> out(w * (endRow - firstRow));
+    store.resize(std::max(store.size(), w * (endRow - firstRow)));
+    out.assign(endRow - firstRow, nullptr);
+    uint8_t* free = store.data();
+    auto newRow = [&](size_t y) {
+        uint8_t* p = free;
+        free += w;
+        out[y - firstRow] = p;
+        return p;
+    };
     const bool merging = width < FrameWidth || height < FrameHeight;
     auto atMostTwo = [](const std::vector<Span>& all) {
         return std::all_of(all.begin(), all.end(), [](const Span& s) { return s.last - s.first <= 1; });
@@ -361,7 +372,7 @@ std::vector<uint8_t> scaleFrameRows(const Framebuffer& frame, int width, int hei
         // A row is mostly the row above it: where the source rows of two
         // output rows of one shape agree, so do the output rows. The shapes:
         // one source row, or two with the nearest pixel in the top or the
-        // bottom one; each keeps the last output row drawn in it.
+        // bottom one; each keeps the last output row made in it.
         struct Earlier {
             const uint8_t *top = nullptr, *bottom = nullptr;
             const uint8_t* out = nullptr;
@@ -371,7 +382,7 @@ std::vector<uint8_t> scaleFrameRows(const Framebuffer& frame, int width, int hei
             const uint8_t* bottom = frame.pixels[rows[y].last];
             const bool nearestTop = rows[y].nearest == rows[y].first;
             const uint8_t* nearestRow = nearestTop ? top : bottom;
-            uint8_t* p = out.data() + (y - firstRow) * w;
+            uint8_t* p = nullptr;
             // Without branches: drawn and background pixels mix too finely
             // for a guess to pay.
             auto compute = [&](int o0, int o1) {
@@ -387,33 +398,41 @@ std::vector<uint8_t> scaleFrameRows(const Framebuffer& frame, int width, int hei
             };
             Earlier& e = earlier[top == bottom ? 0 : nearestTop ? 1 : 2];
             if (e.out == nullptr) {
+                p = newRow(y);
                 compute(0, width);
             } else {
-                std::memcpy(p, e.out, w);
                 int a = 0, b = 0;   // output columns still to compute
                 for (int k = 0; k < Words; ++k) {
                     const uint64_t d =
                         (word(top + 8 * k) ^ word(e.top + 8 * k)) | (word(bottom + 8 * k) ^ word(e.bottom + 8 * k));
                     if (d == 0) continue;
+                    if (p == nullptr) {
+                        p = newRow(y);
+                        std::memcpy(p, e.out, w);
+                    }
                     if (from[k] > b) {
                         compute(a, b);
                         a = from[k];
                     }
                     b = std::max(b, to[k]);
                 }
+                if (p == nullptr) {
+                    out[y - firstRow] = e.out;
+                    continue;
+                }
                 compute(a, b);
             }
             e = {top, bottom, p};
         }
-        return out;
+        return;
     }
     for (size_t y = firstRow; y < endRow; ++y) {
         const Span& r = rows[y];
-        uint8_t* p = out.data() + (y - firstRow) * w;
         if (y > firstRow && !merging && r.nearest == rows[y - 1].nearest) {
-            std::memcpy(p, p - w, w);   // an enlarged row repeats the one above
+            out[y - firstRow] = out[y - firstRow - 1];   // an enlarged row repeats the one above
             continue;
         }
+        uint8_t* p = newRow(y);
         const uint8_t* nearestRow = frame.pixels[r.nearest];
         if (!merging) {
             for (const Span& c : cols) *p++ = nearestRow[c.nearest];
@@ -443,26 +462,37 @@ std::vector<uint8_t> scaleFrameRows(const Framebuffer& frame, int width, int hei
             *p++ = v;
         }
     }
-    return out;
 }
 
+// Sixel of the image whose rows `rows` points to, each `width` pixels.
+std::string encodeSixelOfRows(const std::vector<const uint8_t*>& rows, int width) {
+    const size_t w = static_cast<size_t>(width);
+    thread_local std::vector<int> weight, before;
+    weight.assign(w, 1);
+    before.resize(w + 1);
+    for (size_t x = 0; x <= w; ++x) before[x] = static_cast<int>(x);
+    return encodeSixelBands({rows.data(), width, weight.data(), before.data()}, width, static_cast<int>(rows.size()));
+}
 }  // namespace
 
 std::vector<uint8_t> scaleFrame(const Framebuffer& frame, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    return scaleFrameRows(frame, width, height, 0, static_cast<size_t>(height));
+    std::vector<uint8_t> store;
+    std::vector<const uint8_t*> rows;
+    scaleFrameRows(frame, width, height, 0, static_cast<size_t>(height), store, rows);
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(width) * rows.size());
+    for (const uint8_t* row : rows) out.insert(out.end(), row, row + width);
+    return out;
 }
 
 std::string encodeSixelPixels(const uint8_t* pixels, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    const size_t w = static_cast<size_t>(width);
     std::vector<const uint8_t*> rows(static_cast<size_t>(height));
-    for (size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * w;
-    std::vector<int> weight(w, 1), before(w + 1);
-    for (size_t x = 0; x <= w; ++x) before[x] = static_cast<int>(x);
-    return encodeSixelBands({rows.data(), width, weight.data(), before.data()}, width, height);
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * static_cast<size_t>(width);
+    return encodeSixelOfRows(rows, width);
 }
 
 std::string encodeSixel(const Framebuffer& frame, int width, int height) {
@@ -476,9 +506,11 @@ std::string encodeSixelRows(const Framebuffer& frame, int width, int height, int
     rowCount = std::clamp(rowCount, 1, height - firstRow);
     if (width < FrameWidth || height < FrameHeight) {
         // Only the rows sent are scaled.
-        const std::vector<uint8_t> scaled = scaleFrameRows(frame, width, height, static_cast<size_t>(firstRow),
-                                                           static_cast<size_t>(firstRow + rowCount));
-        return encodeSixelPixels(scaled.data(), width, rowCount);
+        thread_local std::vector<uint8_t> store;
+        std::vector<const uint8_t*> rows;
+        scaleFrameRows(frame, width, height, static_cast<size_t>(firstRow), static_cast<size_t>(firstRow + rowCount),
+                       store, rows);
+        return encodeSixelOfRows(rows, width);
     }
     // Enlarged (or the same size): every output pixel repeats its nearest
     // frame pixel, so the frame's columns and rows stand for the output's.
