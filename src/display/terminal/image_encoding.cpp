@@ -278,9 +278,13 @@ std::string encodeSixelBands(const SixelSource& s, int width, int height) {
         int64_t other = 0;
         unsigned present = gatherBand(s, band, fill, bitsOf, touchedOf, touchedWords, other);
         if (2 * (int64_t{bandRows} * width - other) <= int64_t{bandRows} * width) {
-            clearBand(present, w, bitsOf, touchedOf, touchedWords);
-            fill = commonestColour(s, band.rows, band.repeats, band.distinct);
-            present = gatherBand(s, band, fill, bitsOf, touchedOf, touchedWords, other);
+            // At most half: counted, and gathered again if another colour has more.
+            const int commonest = commonestColour(s, band.rows, band.repeats, band.distinct);
+            if (commonest != fill) {
+                clearBand(present, w, bitsOf, touchedOf, touchedWords);
+                fill = commonest;
+                present = gatherBand(s, band, fill, bitsOf, touchedOf, touchedWords, other);
+            }
         }
         o.put('#');
         o.number(fill);
