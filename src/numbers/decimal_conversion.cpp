@@ -27,7 +27,7 @@ ExtendedBits makeBits(bool negative, int biasedExponent, uint64_t significand) {
 }
 
 // The value digits x 10^exponent10, digits a decimal integer without leading zeros.
-ExtendedBits roundDecimal(bool negative, const std::string& digits, long exponent10) {
+ExtendedBits roundDecimal(bool negative, std::string_view digits, long exponent10) {
     if (digits.empty()) return makeBits(negative, 0, 0);
     const long count = static_cast<long>(digits.size());
     // 10^(count - 1 + e) <= value < 10^(count + e); the range is 3.6e-4951 .. 1.19e+4932.
@@ -113,6 +113,29 @@ bool parseRaw(std::string_view body, bool negative, ExtendedBits& out) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A number's significant digits: the usual few in place, a long tail (up to
+// MaxExactDigits) on the heap, so a typical number costs no allocation.
+class Digits {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void push_back(char c) {
+        if (count_ < sizeof inPlace_) {
+            inPlace_[count_++] = c;
+            return;
+        }
+        if (long_.empty()) long_.assign(inPlace_, count_);
+        long_.push_back(c);
+        ++count_;
+    }
+    std::string_view view() const { return long_.empty() ? std::string_view(inPlace_, count_) : long_; }
+
+private:
+    char inPlace_[40];
+    size_t count_ = 0;
+    std::string long_;
+};
+
 }  // namespace
 
 bool decimalToExtended(std::string_view text, ExtendedBits& out) {
@@ -131,7 +154,7 @@ bool decimalToExtended(std::string_view text, ExtendedBits& out) {
     if (rest.size() > 5 && equalsIgnoringCase(rest.substr(0, 4), "raw(") && rest.back() == ')')
         return parseRaw(rest.substr(4, rest.size() - 5), negative, out);
 
-    std::string digits;           // significant digits, leading zeros dropped
+    Digits digits;                // significant digits, leading zeros dropped
     long pointShift = 0;          // value = digits x 10^(pointShift + exponent)
     bool sawDigit = false, dropped = false;
     auto take = [&](char c, bool fraction) {
@@ -176,14 +199,14 @@ bool decimalToExtended(std::string_view text, ExtendedBits& out) {
     const long shift = pointShift + exponent;
     if (digits.size() <= 19 && shift >= -27 && shift <= 27) {
         uint64_t n = 0;
-        for (char c : digits) n = n * 10 + static_cast<uint64_t>(c - '0');
+        for (char c : digits.view()) n = n * 10 + static_cast<uint64_t>(c - '0');
         long double v = static_cast<long double>(n);
         if (shift < 0) v /= Pow10[-shift];
         else v *= Pow10[shift];
         out = extendedBits(negative ? -v : v);
         return true;
     }
-    out = roundDecimal(negative, digits, shift);
+    out = roundDecimal(negative, digits.view(), shift);
     return true;
 }
 

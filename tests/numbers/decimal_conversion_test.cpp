@@ -163,7 +163,7 @@ TEST(DecimalConversion, RandomTextsAgreeWithTheExactValue) {
     std::mt19937_64 random(20261222);
     for (int n = 0; n < 300; ++n) {
         std::string text;
-        int length = 1 + int(random() % 40);
+        int length = 1 + int(random() % 60);   // past the digits kept in place
         for (int i = 0; i < length; ++i) text.push_back(char('0' + random() % 10));
         if (text[0] == '0') text[0] = '7';
         const long exponents[] = {0, 5, -20, 300, -300, 4900, -4930, -4960};
