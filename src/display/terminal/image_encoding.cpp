@@ -11,7 +11,7 @@ struct Span {
     int nearest, first, last;
 };
 
-std::vector<Span> spans(int source, int target) {
+std::vector<Span> computeSpans(int source, int target) {
     std::vector<Span> out(static_cast<size_t>(target));
     for (int i = 0; i < target; ++i) {
         const int64_t lo = int64_t{i} * source / target;
@@ -22,6 +22,20 @@ std::vector<Span> spans(int source, int target) {
                                        static_cast<int>(std::max(hi, mid))};
     }
     return out;
+}
+
+// A terminal keeps its size from frame to frame: the spans along each axis
+// (the frame's width or height as the source) are worked out once, and
+// one axis never evicts the other's.
+const std::vector<Span>& spans(int source, int target) {
+    struct Kept {
+        int source = -1, target = -1;
+        std::vector<Span> spans;
+    };
+    thread_local Kept kept[2];
+    Kept& k = kept[source == FrameWidth ? 0 : 1];
+    if (k.source != source || k.target != target) k = {source, target, computeSpans(source, target)};
+    return k.spans;
 }
 
 // Writes into a buffer with room made beforehand, so the hot loops of the
@@ -342,7 +356,7 @@ namespace {
 // only grows, so frames after the first cost no fresh memory.
 void scaleFrameRows(const Framebuffer& frame, int width, int height, size_t firstRow, size_t endRow,
                     std::vector<uint8_t>& store, std::vector<const uint8_t*>& out) {
-    const std::vector<Span> cols = spans(FrameWidth, width), rows = spans(FrameHeight, height);
+    const std::vector<Span> &cols = spans(FrameWidth, width), &rows = spans(FrameHeight, height);
     const size_t w = static_cast<size_t>(width);
     store.resize(std::max(store.size(), w * (endRow - firstRow)));
     out.assign(endRow - firstRow, nullptr);
@@ -518,7 +532,7 @@ std::string encodeSixelRows(const Framebuffer& frame, int width, int height, int
     }
     // Enlarged (or the same size): every output pixel repeats its nearest
     // frame pixel, so the frame's columns and rows stand for the output's.
-    const std::vector<Span> cols = spans(FrameWidth, width), rowSpans = spans(FrameHeight, height);
+    const std::vector<Span> &cols = spans(FrameWidth, width), &rowSpans = spans(FrameHeight, height);
     int weight[FrameWidth] = {}, before[FrameWidth + 1] = {};
     for (const Span& c : cols) ++weight[c.nearest];
     for (int x = 0; x < FrameWidth; ++x) before[x + 1] = before[x] + weight[x];
@@ -531,7 +545,7 @@ std::string encodeSixelRows(const Framebuffer& frame, int width, int height, int
 void changedImageRows(const bool* frameRowChanged, int height, std::vector<bool>& changed) {
     height = std::max(height, 1);
     changed.assign(static_cast<size_t>(height), false);
-    const std::vector<Span> rows = spans(FrameHeight, height);
+    const std::vector<Span>& rows = spans(FrameHeight, height);
     for (size_t y = 0; y < rows.size(); ++y)
         for (int r = rows[y].first; r <= rows[y].last && !changed[y]; ++r) changed[y] = frameRowChanged[r];
 }
