@@ -138,6 +138,21 @@ struct Band {
     int distinct = 0;
 };
 
+// Calls take(x) for each column x of `row` (width columns) whose pixel
+// differs from that of `against`, or from `colour` where against is null;
+// eight columns are compared at a time where eight remain.
+template <class Take>
+void forEachDifference(const uint8_t* __restrict row, const uint8_t* __restrict against, uint8_t colour, int width,
+                       Take&& take) {
+    const uint64_t colourWord = 0x0101010101010101ull * colour;
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+        for (uint64_t d = differingBytes(word(row + x), against ? word(against + x) : colourWord); d != 0; d &= d - 1)
+            take(x + __builtin_ctzll(d) / 8);
+    for (; x < width; ++x)
+        if (row[x] != (against ? against[x] : colour)) take(x);
+}
+
 // Per colour but `fill`: the sixel bits of each source column (bits, srcWidth
 // per colour) and which columns have any (touched, a bit per column). Returns
 // the colours with any, and in `other` the output pixels not in `fill`.
@@ -150,70 +165,42 @@ unsigned gatherBand(const SixelSource& s, const Band& band, int fill, uint8_t* _
     // be any variable in memory, to be read again after every store.
     const size_t w = static_cast<size_t>(s.srcWidth);
     const int* __restrict weight = s.weight;
-    const int width = s.srcWidth;
     unsigned present = 0;
+    auto paint = [bits, touched, w, touchedWords, &present](int c, int at, int bit) {
+        bits[static_cast<size_t>(c) * w + static_cast<size_t>(at)] |= static_cast<uint8_t>(bit);
+        touched[static_cast<size_t>(c) * touchedWords + static_cast<size_t>(at >> 6)] |= uint64_t{1} << (at & 63);
+        present |= 1u << c;
+    };
     int all = 0, rowsInBand = 0;
     for (int r = 0; r < band.distinct; ++r) {
         all |= band.masks[r];
         rowsInBand += band.repeats[r];
     }
     const uint8_t* __restrict first = band.rows[0];
-    const uint64_t fillWord = 0x0101010101010101ull * static_cast<uint64_t>(fill);
     int64_t firstOther = 0;
-    for (int x = 0; x < width;) {
-        // The pixels not in the fill colour, eight at a time where eight remain.
-        uint64_t d;
-        int base = x;
-        if (x + 8 <= width) {
-            d = differingBytes(word(first + x), fillWord);
-            x += 8;
-        } else {
-            d = first[x] != fill ? 0x80 : 0;
-            x += 1;
-        }
-        for (; d != 0; d &= d - 1) {
-            const int at = base + __builtin_ctzll(d) / 8;
-            const int c = first[at] & 15;
-            if (c == fill) continue;
-            bits[static_cast<size_t>(c) * w + static_cast<size_t>(at)] |= static_cast<uint8_t>(all);
-            touched[static_cast<size_t>(c) * touchedWords + static_cast<size_t>(at >> 6)] |= uint64_t{1} << (at & 63);
-            present |= 1u << c;
-            firstOther += weight[at];
-        }
-    }
+    forEachDifference(first, nullptr, static_cast<uint8_t>(fill), s.srcWidth, [&](int at) {
+        const int c = first[at] & 15;
+        if (c == fill) return;
+        paint(c, at, all);
+        firstOther += weight[at];
+    });
     int64_t other = firstOther * rowsInBand;
     for (int r = 1; r < band.distinct; ++r) {
         const uint8_t* __restrict row = band.rows[r];
         const int bit = band.masks[r];
         const int64_t repeats = band.repeats[r];
-        for (int x = 0; x < width;) {
-            // The pixels where this row differs from the first.
-            uint64_t d;
-            int base = x;
-            if (x + 8 <= width) {
-                d = differingBytes(word(row + x), word(first + x));
-                x += 8;
-            } else {
-                d = row[x] != first[x] ? 0x80 : 0;
-                x += 1;
+        forEachDifference(row, first, 0, s.srcWidth, [&](int at) {
+            const int was = first[at] & 15, is = row[at] & 15;
+            if (was == is) return;
+            if (was != fill) {
+                bits[static_cast<size_t>(was) * w + static_cast<size_t>(at)] &= static_cast<uint8_t>(~bit);
+                other -= weight[at] * repeats;
             }
-            for (; d != 0; d &= d - 1) {
-                const int at = base + __builtin_ctzll(d) / 8;
-                const int was = first[at] & 15, is = row[at] & 15;
-                if (was == is) continue;
-                if (was != fill) {
-                    bits[static_cast<size_t>(was) * w + static_cast<size_t>(at)] &= static_cast<uint8_t>(~bit);
-                    other -= weight[at] * repeats;
-                }
-                if (is != fill) {
-                    bits[static_cast<size_t>(is) * w + static_cast<size_t>(at)] |= static_cast<uint8_t>(bit);
-                    touched[static_cast<size_t>(is) * touchedWords + static_cast<size_t>(at >> 6)] |=
-                        uint64_t{1} << (at & 63);
-                    present |= 1u << is;
-                    other += weight[at] * repeats;
-                }
+            if (is != fill) {
+                paint(is, at, bit);
+                other += weight[at] * repeats;
             }
-        }
+        });
     }
     otherPixels = other;
     return present;
